@@ -49,38 +49,9 @@ char* write_code(char* out, std::uint16_t glyph) {
     return out;
 }
 
-// The glyph codes of a line, gathered in a buffer of their own and added to the content a piece at a
-// time, so that a glyph costs no growth check of the content.
-class CodeWriter {
-  public:
-    explicit CodeWriter(std::string& content) : content_(content) {}
-    CodeWriter(const CodeWriter&) = delete;
-    CodeWriter& operator=(const CodeWriter&) = delete;
-    ~CodeWriter() { flush(); }
-
-    void put(char c) {
-        if (end_ + 1 > bytes_.data() + bytes_.size()) flush();
-        *end_++ = c;
-    }
-    void code(std::uint16_t glyph) {
-        if (end_ + 5 > bytes_.data() + bytes_.size()) flush();
-        end_ = write_code(end_, glyph);
-    }
-    // Before anything else writes to the content.
-    std::string& content() {
-        flush();
-        return content_;
-    }
-
-  private:
-    void flush() {
-        content_.append(bytes_.data(), static_cast<std::size_t>(end_ - bytes_.data()));
-        end_ = bytes_.data();
-    }
-    std::string& content_;
-    std::array<char, 512> bytes_;
-    char* end_ = bytes_.data();
-};
+// The most a glyph adds to a TJ array: the string before it closed, an adjustment, a string opened and
+// its code.
+constexpr std::size_t kMostPerGlyph = 1 + kMostRoundedChars + 1 + 4;
 
 // Moves the text line matrix to `linear` at (e, f): relative to the last line when the matrix is the
 // same (a bare T* for a line at the leading below it), else absolutely.
@@ -146,10 +117,9 @@ void write_glyph_run(PdfResources& resources, std::string& content, ResourceUsag
     if (!metrics.usable) return;
     // Advances in thousandths of an em, as the font's widths array gives them to a reader.
     const float thousandths = 1000.0f / metrics.units_per_em;
+    const std::size_t measured = std::min<std::size_t>(metrics.glyph_count, metrics.advances.size());
     auto width = [&](std::uint16_t glyph) {
-        return glyph < metrics.glyph_count && glyph < metrics.advances.size()
-                   ? static_cast<double>(metrics.advances[glyph] * thousandths)
-                   : 0.0;
+        return glyph < measured ? static_cast<double>(metrics.advances[glyph] * thousandths) : 0.0;
     };
     record(usage.fonts, run.font);
     const float hs =
@@ -208,32 +178,35 @@ void write_glyph_run(PdfResources& resources, std::string& content, ResourceUsag
         }
 
         // The pen in the run's space: a glyph off it by more than the tolerance gets an adjustment,
-        // written as the pen's distance to it so that rounding never adds up along the line.
+        // written as the pen's distance to it so that rounding never adds up along the line. The array
+        // is written in room made once for the most its glyphs can take.
         begin(content);
-        content += '[';
-        CodeWriter codes(content);
-        bool in_string = false;
-        double pen = x;
-        for (std::size_t i = start; i < end; ++i) {
-            const GlyphRecord& glyph = run.glyphs[i];
-            if (std::fabs(pen - glyph.x) > kTolerance) {
-                const double adjustment = (pen - glyph.x) * 1000.0 / scale;
-                if (std::isfinite(adjustment)) {
-                    if (in_string) codes.put(')');
-                    in_string = false;
-                    pen -= write_rounded(codes.content(), adjustment, kTolerance * 1000.0 / scale) * scale /
-                           1000.0;
+        const std::size_t at = content.size();
+        content.resize_and_overwrite(at + 5 + (end - start) * kMostPerGlyph, [&](char* data, std::size_t) {
+            char* out = data + at;
+            *out++ = '[';
+            bool in_string = false;
+            double pen = x;
+            for (std::size_t i = start; i < end; ++i) {
+                const GlyphRecord& glyph = run.glyphs[i];
+                if (std::fabs(pen - glyph.x) > kTolerance) {
+                    const double adjustment = (pen - glyph.x) * 1000.0 / scale;
+                    if (std::isfinite(adjustment)) {
+                        if (in_string) *out++ = ')';
+                        in_string = false;
+                        const Rounded written = write_rounded(out, adjustment, kTolerance * 1000.0 / scale);
+                        out = written.end;
+                        pen -= written.value * scale / 1000.0;
+                    }
                 }
+                if (!in_string) *out++ = '(';
+                in_string = true;
+                out = write_code(out, glyph.glyph);
+                pen += width(glyph.glyph) * scale / 1000.0;
             }
-            if (!in_string) codes.put('(');
-            in_string = true;
-            codes.code(glyph.glyph);
-            pen += width(glyph.glyph) * scale / 1000.0;
-        }
-        codes.put(')');
-        codes.put(']');
-        codes.put('T');
-        codes.put('J');
+            for (const char c : {')', ']', 'T', 'J'}) *out++ = c;
+            return static_cast<std::size_t>(out - data);
+        });
         start = end;
     }
 }

@@ -35,10 +35,10 @@ void write_number(std::string& out, float value) {
 
 namespace {
 
-// `units` over 10^decimals in fixed notation, with no zero before the point. It is what std::to_chars
-// writes for the nearest double at that precision: a whole number of units below 2^53 and at most six
-// decimals leave that double far closer to the units than half a unit.
-void write_units(std::string& out, double units, int decimals) {
+// `units` over 10^decimals in fixed notation, with no zero before the point, written at `out`. It is what
+// std::to_chars writes for the nearest double at that precision: a whole number of units below 2^53 and
+// at most six decimals leave that double far closer to the units than half a unit.
+char* write_units(char* out, double units, int decimals) {
     auto left = static_cast<std::uint64_t>(std::fabs(units));
     char digits[24];
     int count = 0;
@@ -47,24 +47,21 @@ void write_units(std::string& out, double units, int decimals) {
         left /= 10;
     } while (left != 0);
     while (count <= decimals) digits[count++] = '0';
-    // Written into a buffer first: a number costs the string one growth check, not one a character.
-    char text[32];
-    char* end = text;
-    if (units < 0) *end++ = '-';
+    if (units < 0) *out++ = '-';
     const int whole = count - decimals;
     // ".5" and "-.5" are numbers too.
     const int first = decimals > 0 && whole == 1 && digits[count - 1] == '0' ? count - 1 : count;
-    for (int i = first; i-- > decimals;) *end++ = digits[i];
+    for (int i = first; i-- > decimals;) *out++ = digits[i];
     if (decimals > 0) {
-        *end++ = '.';
-        for (int i = decimals; i-- > 0;) *end++ = digits[i];
+        *out++ = '.';
+        for (int i = decimals; i-- > 0;) *out++ = digits[i];
     }
-    out.append(text, end);
+    return out;
 }
 
 }  // namespace
 
-double write_rounded(std::string& out, double value, double tolerance) {
+Rounded write_rounded(char* out, double value, double tolerance) {
     value = std::isfinite(value) ? std::clamp(value, -10000000.0, 10000000.0) : 0.0;
     double scale = 1;
     for (int decimals = 0;; ++decimals, scale *= 10) {
@@ -72,12 +69,19 @@ double write_rounded(std::string& out, double value, double tolerance) {
         const double rounded = units / scale;
         if (decimals < 6 && !(std::fabs(rounded - value) <= tolerance)) continue;
         if (rounded == 0) {
-            out += '0';
-            return 0;
+            *out++ = '0';
+            return {out, 0};
         }
-        write_units(out, units, decimals);
-        return rounded;
+        return {write_units(out, units, decimals), rounded};
     }
+}
+
+double write_rounded(std::string& out, double value, double tolerance) {
+    // Written into a buffer first: a number costs the string one growth check, not one a character.
+    char text[kMostRoundedChars];
+    const Rounded written = write_rounded(text, value, tolerance);
+    out.append(text, written.end);
+    return written.value;
 }
 
 void write_string(std::string& out, std::string_view bytes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,14 @@ void write_number(std::string& out, float value);
 // The value with the fewest decimals (at most six) that stays within `tolerance` of it, written without
 // a zero before the point; not finite becomes 0. Returns the value as a reader gets it back.
 double write_rounded(std::string& out, double value, double tolerance);
+// The most characters write_rounded writes: a sign, eight whole digits, the point and six decimals.
+inline constexpr std::size_t kMostRoundedChars = 16;
+struct Rounded {
+    char* end = nullptr;  // of what was written
+    double value = 0;     // as a reader gets it back
+};
+// write_rounded into `out`, which has room for kMostRoundedChars.
+Rounded write_rounded(char* out, double value, double tolerance);
 // A hexadecimal string when a byte is 0x80 or above, else a literal string with escapes.
 void write_string(std::string& out, std::string_view bytes);
 
