@@ -1,5 +1,6 @@
 #include "pdf_engine/export_pages.hpp"
 
+#include "base/utf8.hpp"
 #include "pdf_engine/stream_data.hpp"
 
 namespace pdf_engine {
@@ -18,6 +19,11 @@ void collect_pages(const PdfFile& file, const Object& node, unsigned depth, PdfP
         return;
     }
     for (const Item& kid : array->items) collect_pages(file, kid.value, depth + 1, out);
+}
+
+char32_t unit_at(std::string_view bytes, std::size_t at) {
+    return static_cast<char32_t>((static_cast<unsigned char>(bytes[at]) << 8) |
+                                 static_cast<unsigned char>(bytes[at + 1]));
 }
 
 }  // namespace
@@ -41,6 +47,22 @@ std::optional<std::string> stream_contents(const PdfFile& file, const Object& re
     const auto range = stream_data_range(source, dict->entries, loaded->parsed_item.span.end);
     if (!range) return std::nullopt;
     return decode_stream(dict->entries, source, source.substr(range->start, range->end - range->start));
+}
+
+std::string pdf_utf16_text(std::string_view bytes) {
+    std::string out;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        char32_t unit = unit_at(bytes, i);
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
+            const char32_t low = unit_at(bytes, i + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        if (unit < 0xD800 || unit >= 0xE000) base::utf8::append(out, unit);
+    }
+    return out;
 }
 
 }  // namespace pdf_engine

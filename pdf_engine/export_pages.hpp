@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -22,5 +23,8 @@ std::optional<PdfPages> pdf_pages(const PdfFile& file);
 
 // The decoded data of the stream an indirect reference leads to.
 std::optional<std::string> stream_contents(const PdfFile& file, const Object& reference);
+
+// UTF-16 big-endian bytes as UTF-8, a lone surrogate left out.
+std::string pdf_utf16_text(std::string_view bytes);
 
 }  // namespace pdf_engine

@@ -25,32 +25,15 @@ std::uint16_t code_of(std::string_view bytes, std::size_t at) {
                                       static_cast<unsigned char>(bytes[at + 1]));
 }
 
-// UTF-16 big-endian bytes as UTF-8, a lone surrogate left out.
-std::string utf16_text(std::string_view bytes) {
-    std::string out;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        char32_t unit = code_of(bytes, i);
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
-            const char32_t low = code_of(bytes, i + 2);
-            if (low >= 0xDC00 && low < 0xE000) {
-                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
-        }
-        if (unit < 0xD800 || unit >= 0xE000) base::utf8::append(out, unit);
-    }
-    return out;
-}
-
 void add_code_texts(const std::vector<std::string>& operands, CodeTexts& out) {
     if (operands.size() == 2 && operands[0].size() == 2) {
-        out.emplace(code_of(operands[0], 0), utf16_text(operands[1]));
+        out.emplace(code_of(operands[0], 0), pdf_utf16_text(operands[1]));
         return;
     }
     if (operands[0].size() != 2 || operands[1].size() != 2 || operands[2].size() < 2) return;
     std::string target = operands[2];
     for (std::uint32_t code = code_of(operands[0], 0); code <= code_of(operands[1], 0); ++code) {
-        out.emplace(static_cast<std::uint16_t>(code), utf16_text(target));
+        out.emplace(static_cast<std::uint16_t>(code), pdf_utf16_text(target));
         target.back() = static_cast<char>(target.back() + 1);
     }
 }

@@ -7,6 +7,7 @@
 #include "layout/idml/idml_round_trip.hpp"
 #include "layout/scene/export_job_context.hpp"
 #include "pdf_engine/export_links.hpp"
+#include "pdf_engine/export_outline.hpp"
 #include "pdf_engine/export_text.hpp"
 #include "shell/epub_comparison.hpp"
 #include "shell/pdf_export.hpp"
@@ -71,6 +72,8 @@ CheckOutcome check_pdf(const SelfTestDocument& document) {
     if (!linked) return CheckOutcome::fail(linked.error().value_or("no print profile"));
     if (auto links = pdf_engine::check_pdf_links(layout, *linked))
         return CheckOutcome::fail(std::move(*links));
+    if (auto outline = pdf_engine::check_pdf_outline(composition, layout, *linked))
+        return CheckOutcome::fail(std::move(*outline));
     return CheckOutcome::pass();
 }
 

@@ -3,6 +3,7 @@
 #include "layout/idml/tests/whole_document.hpp"
 #include "layout/scene/export_job_context.hpp"
 #include "pdf_engine/export_links.hpp"
+#include "pdf_engine/export_outline.hpp"
 #include "shell/pdf_export.hpp"
 #include "text_engine/font_collection.hpp"
 
@@ -43,6 +44,31 @@ TEST(PdfLinksCheck, EachStretchOfLinkedWordsHasItsAnnotation) {
     dropped.replace(link, 5, "/Lonk");
     EXPECT_EQ(pdf_engine::check_pdf_links(document, dropped),
               std::optional<std::string>("the PDF holds 1 links to https://example.org/twice, not 2"));
+}
+
+// Each heading is a bookmark with its text and page: a PDF whose bookmark lost a letter or whose
+// outline cannot be found fails naming it.
+TEST(PdfOutlineCheck, EachHeadingIsABookmark) {
+    const Document document = layout::idml::testing::whole_document();
+    layout::compose::LayoutContext fonts(text_engine::scan_system_fonts());
+    const auto composition = layout::scene::export_job_context(fonts, "", document);
+    const std::string pdf = screen_pdf(document);
+    EXPECT_EQ(pdf_engine::check_pdf_outline(composition, document, pdf), std::nullopt);
+    const struct {
+        std::pair<std::string_view, std::string_view> edit;
+        std::string_view said;
+    } cases[] = {
+        {{"(Lists)", "(Lasts)"}, "bookmark 2 (\"Lists\" on page 1) came back as \"Lasts\" on page 1"},
+        {{"/Outlines ", "/Outlinez "}, "the bookmark \"Chapter One\" on page 1 is missing"},
+    };
+    for (const auto& c : cases) {
+        std::string changed = pdf;
+        const std::size_t at = changed.find(c.edit.first);
+        ASSERT_NE(at, std::string::npos) << c.edit.first;
+        changed.replace(at, c.edit.first.size(), c.edit.second);
+        EXPECT_EQ(pdf_engine::check_pdf_outline(composition, document, changed),
+                  std::optional<std::string>(c.said));
+    }
 }
 
 }  // namespace
