@@ -9,8 +9,10 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 #include "base/utf8.hpp"
+#include "docimport/markdown_html_tables.hpp"
 #include "docimport/paragraph_edits.hpp"
 #include "docimport/unicode_space.hpp"
 
@@ -73,6 +75,8 @@ class MarkdownImport {
     bool enter(cmark_node* node);
     bool leave(cmark_node* node);
     std::expected<ImportParagraphs, ImportError> finish() &&;
+    // The last node an HTML table took in, once; the walk goes on after it.
+    cmark_node* take_table_end() { return std::exchange(table_end_, nullptr); }
 
   private:
     struct Flags {
@@ -85,6 +89,7 @@ class MarkdownImport {
     void finish_markdown_paragraph();
     void emit_code_lines();
     void append_block(ImportBlock block);
+    bool read_html_table(cmark_node* node);
     bool add_size(std::uint64_t amount);
     ExtensionNode extension_node(cmark_node* node);
     RunFlags run_flags() const {
@@ -110,6 +115,8 @@ class MarkdownImport {
     bool title_capture_ = false;
     std::uint8_t quote_depth_ = 0;
     std::unordered_map<int, ExtensionNode> extension_kinds_;
+    MarkdownHtmlTables html_tables_;
+    cmark_node* table_end_ = nullptr;
 };
 
 bool MarkdownImport::add_size(std::uint64_t amount) {
@@ -161,6 +168,25 @@ void MarkdownImport::append_block(ImportBlock block) {
     } else {
         blocks_.push_back(std::move(block));
     }
+}
+
+// An HTML block that opens a table comes in as the HTML reader reads that table: pandoc writes tables with
+// spans so, and viewers show them. Any other HTML block is left out.
+bool MarkdownImport::read_html_table(cmark_node* node) {
+    cmark_node* last = html_tables_.closing_node(node);
+    if (last == nullptr) return false;
+    finish_markdown_paragraph();
+    auto blocks = read_markdown_html_table(node, last);
+    if (!blocks) {
+        failed_ = true;
+        return true;
+    }
+    for (ImportBlock& block : *blocks) {
+        if (!add_size(SizeAccount::kBlockCost)) return true;
+        append_block(std::move(block));
+    }
+    table_end_ = last;
+    return true;
 }
 
 void MarkdownImport::finish_markdown_paragraph() {
@@ -221,8 +247,10 @@ bool MarkdownImport::enter(cmark_node* node) {
         case CMARK_NODE_HTML_INLINE:
         case CMARK_NODE_FOOTNOTE_REFERENCE:
             break;
-        case CMARK_NODE_CODE_BLOCK:
         case CMARK_NODE_HTML_BLOCK:
+            if (read_html_table(node)) break;
+            [[fallthrough]];
+        case CMARK_NODE_CODE_BLOCK:
             // Leaves here, but elements with a start and an end in the import's terms.
             start_element(node);
             if (!failed_) end_element(node);
@@ -458,6 +486,7 @@ std::expected<ImportParagraphs, ImportError> import_markdown(std::string_view te
         cmark_node* node = cmark_iter_get_node(iter.get());
         const bool going = event == CMARK_EVENT_ENTER ? state.enter(node) : state.leave(node);
         if (!going) return std::unexpected(ImportError::TooLarge);
+        if (cmark_node* last = state.take_table_end()) cmark_iter_reset(iter.get(), last, CMARK_EVENT_EXIT);
     }
     return std::move(state).finish();
 }
