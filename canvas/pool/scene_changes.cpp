@@ -8,8 +8,8 @@
 #include <utility>
 #include <variant>
 
-#include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
+#include <tbb/task_group.h>
 
 #include "canvas/pool/glyph_run_changes.hpp"
 #include "layout/scene/moved_lines.hpp"
@@ -279,11 +279,9 @@ struct Sides {
 // drawn yet may, a Return's next pages below the view, the lines are kept over the view alone: pages that
 // may draw there are compared, so drawn already, and the tiles beyond draw the lines rather than those
 // pages being drawn here, on the way to the frame.
-void add_moved_lines(const PageScene& was, const PageScene& is, layout::scene::SameEnds same,
-                     const PlacedPage& before, const PlacedPage& after, const Sides& sides) {
-    for (layout::scene::MovedLines& lines : layout::scene::moved_lines(was, is, same)) {
-        lines.placement = {after.placement.x, after.placement.y};
-        lines.to = lines.to.translated(lines.placement);
+void add_moved_lines(std::vector<layout::scene::MovedLines> found, const PlacedPage& before,
+                     const PlacedPage& after, const Sides& sides) {
+    for (layout::scene::MovedLines& lines : found) {
         const Nearby is_near = nearby(sides.after, after, lines.to);
         const Nearby was_near = nearby(sides.before, before, lines.to.translated({0.0, -lines.dy}));
         if (is_near == Nearby::drawn_page || was_near == Nearby::drawn_page) continue;
@@ -300,44 +298,42 @@ void add_moved_lines(const PageScene& was, const PageScene& is, layout::scene::S
     }
 }
 
-void add_page_change(const PlacedPage* before, const PlacedPage* after, bool preview, const Over& over,
-                     const Sides& sides, Areas& out) {
-    const bool had = before && has_scene(*before);
-    const bool has = after && has_scene(*after);
-    if (had && has) {
-        if (compared(before, after, preview, over)) {
-            // The reach of pages on either side is not joined across one compared.
-            out.joining_pages = false;
-            const PageScene* drawn_before = scene_of(*before);
-            const PageScene* drawn_after = scene_of(*after);
-            if (drawn_before && drawn_after) {
-                const Affine to_plane = Affine::translate(after->placement.x, after->placement.y);
-                const auto same = add_node_changes(drawn_before->nodes, drawn_after->nodes, to_plane, out);
-                if (sides.moved && !preview)
-                    add_moved_lines(*drawn_before, *drawn_after, same, *before, *after, sides);
-                return;
-            }
-        }
+// What a compared page's two scenes alone tell: the nodes that changed, into `out`, and the lines moved
+// whole when `find_moved`, on the plane. None when either page has no scene to compare.
+std::optional<std::vector<layout::scene::MovedLines>> node_changes(const PlacedPage& before,
+                                                                   const PlacedPage& after, bool find_moved,
+                                                                   Areas& out) {
+    const PageScene* drawn_before = scene_of(before);
+    const PageScene* drawn_after = scene_of(after);
+    if (!drawn_before || !drawn_after) return std::nullopt;
+    const Affine to_plane = Affine::translate(after.placement.x, after.placement.y);
+    const auto same = add_node_changes(drawn_before->nodes, drawn_after->nodes, to_plane, out);
+    if (!find_moved) return std::vector<layout::scene::MovedLines>{};
+    std::vector<layout::scene::MovedLines> found =
+        layout::scene::moved_lines(*drawn_before, *drawn_after, same);
+    for (layout::scene::MovedLines& lines : found) {
+        lines.placement = {after.placement.x, after.placement.y};
+        lines.to = lines.to.translated(lines.placement);
     }
-    if (had) out.add_page(page_extent(*before, preview));
-    if (has) out.add_page(page_extent(*after, preview));
+    return found;
 }
 
-// The scenes `changes` compares that are not drawn yet, drawn side by side: an edit that moves lines on to
-// the next pages, a Return, changes every page in view, and each would be drawn in turn.
-void draw_compared(std::span<const std::pair<const PlacedPage*, const PlacedPage*>> changes, bool preview,
-                   const Over& over) {
-    std::vector<const layout::scene::PageSceneCell*> cells;
-    for (const auto& [before, after] : changes) {
-        if (!compared(before, after, preview, over)) continue;
-        for (const PlacedPage* page : {before, after})
-            if (!page->scene && !page->cell->drawn()) cells.push_back(page->cell.get());
+// A change of page into `out`. `early`, when given, is what `node_changes` found of the two already.
+void add_page_change(const PlacedPage* before, const PlacedPage* after, bool preview, const Over& over,
+                     const Sides& sides, std::optional<std::vector<layout::scene::MovedLines>> early,
+                     Areas& out) {
+    if (compared(before, after, preview, over)) {
+        // The reach of pages on either side is not joined across one compared.
+        out.joining_pages = false;
+        const bool find_moved = sides.moved && !preview;
+        if (!early) early = node_changes(*before, *after, find_moved, out);
+        if (early) {
+            if (find_moved) add_moved_lines(std::move(*early), *before, *after, sides);
+            return;
+        }
     }
-    if (cells.size() < 2) return;
-    // Isolated: while it waits, this thread takes no other work, such as a tile's.
-    tbb::this_task_arena::isolate([&] {
-        tbb::parallel_for(std::size_t{0}, cells.size(), [&](std::size_t i) { (void)cells[i]->scene(); });
-    });
+    if (before && has_scene(*before)) out.add_page(page_extent(*before, preview));
+    if (after && has_scene(*after)) out.add_page(page_extent(*after, preview));
 }
 
 // The bounds of chunk `c` of `source`, when they are its own.
@@ -393,6 +389,75 @@ std::optional<Rect> reach_of_pages(const layout::scene::TileSource& source, std:
             if (has_scene(chunk[i - begin])) unite(page_extent(chunk[i - begin], false));
     }
     return box;
+}
+
+using PageChanges = std::span<const std::pair<const PlacedPage*, const PlacedPage*>>;
+
+// The scenes `changes` compares that are not drawn yet, and how many changes lead the list whose pages
+// no drawing but their own can still tell apart: each is compared, or each side is drawn or has no scene.
+struct ComparedScenes {
+    std::vector<const layout::scene::PageSceneCell*> cells;
+    std::vector<bool> compared;  // by change, before any is drawn
+    std::size_t settled = 0;
+};
+
+ComparedScenes compared_scenes(PageChanges changes, bool preview, const Over& over) {
+    ComparedScenes out;
+    const auto settled = [](const PlacedPage* page) {
+        return !page || !has_scene(*page) || page->scene || page->cell->drawn();
+    };
+    bool leading = true;
+    for (const auto& [before, after] : changes) {
+        out.compared.push_back(compared(before, after, preview, over));
+        if (out.compared.back()) {
+            for (const PlacedPage* page : {before, after})
+                if (!page->scene && !page->cell->drawn()) out.cells.push_back(page->cell.get());
+        } else {
+            leading = leading && settled(before) && settled(after);
+        }
+        out.settled += leading;
+    }
+    return out;
+}
+
+// Compares `changes` into `out`, drawing the scenes to compare side by side: an edit that moves lines on to
+// the next pages, a Return, changes every page in view, and each would be drawn in turn. Each page's own
+// nodes are compared as soon as its scenes are drawn, while later ones still draw; what looks at the pages
+// around waits for all of them, so that it finds what it would with every one drawn first. The pages from
+// `far.first` to `far.second` count as one box where change `far_at` would stand.
+void compare_pages(PageChanges changes, const Sides& sides, bool preview, std::size_t far_at,
+                   std::pair<std::size_t, std::size_t> far, Areas& out) {
+    const ComparedScenes scenes = compared_scenes(changes, preview, sides.over);
+    std::vector<std::optional<std::vector<layout::scene::MovedLines>>> early(changes.size());
+    if (scenes.cells.size() >= 2) {
+        // Isolated: while it waits for a page, this thread takes no other work, such as a tile's.
+        tbb::this_task_arena::isolate([&] {
+            tbb::task_group drawing;
+            // The first is drawn here, where it is reached first.
+            for (std::size_t i = 1; i < scenes.cells.size(); ++i)
+                drawing.run([cell = scenes.cells[i]] { (void)cell->scene(); });
+            const bool find_moved = sides.moved && !preview;
+            for (std::size_t k = 0; k < scenes.settled; ++k) {
+                const auto& [before, after] = changes[k];
+                if (scenes.compared[k])
+                    for (const PlacedPage* page : {before, after}) (void)scene_of(*page);
+                if (compared(before, after, preview, sides.over))
+                    early[k] = node_changes(*before, *after, find_moved, out);
+            }
+            drawing.wait();
+        });
+        for (const layout::scene::PageSceneCell* cell : scenes.cells) (void)cell->scene();
+    }
+    for (std::size_t k = 0; k <= changes.size(); ++k) {
+        if (k == far_at && far.first < far.second) {
+            const auto reach_a = reach_of_pages(sides.before, far.first, far.second);
+            const auto reach_b = reach_of_pages(sides.after, far.first, far.second);
+            if (reach_a && reach_b) out.add_page(reach_a->united(*reach_b));
+        }
+        if (k < changes.size())
+            add_page_change(changes[k].first, changes[k].second, preview, sides.over, sides,
+                            std::move(early[k]), out);
+    }
 }
 
 }  // namespace
@@ -461,17 +526,7 @@ std::optional<std::vector<Rect>> changed_areas(const layout::scene::TileSource& 
     const std::size_t far_at = changes.size();
     for (std::size_t i = common; i < a.size(); ++i) changes.emplace_back(&a[i], nullptr);
     for (std::size_t i = common; i < b.size(); ++i) changes.emplace_back(nullptr, &b[i]);
-    draw_compared(changes, after.preview, over);
-    for (std::size_t k = 0; k <= changes.size(); ++k) {
-        if (k == far_at && far_from < common) {
-            const auto reach_a = reach_of_pages(before, far_from, common);
-            const auto reach_b = reach_of_pages(after, far_from, common);
-            if (reach_a && reach_b) areas.add_page(reach_a->united(*reach_b));
-        }
-        if (k < changes.size())
-            add_page_change(changes[k].first, changes[k].second, after.preview, over,
-                            {before, after, over, moved}, areas);
-    }
+    compare_pages(changes, {before, after, over, moved}, after.preview, far_at, {far_from, common}, areas);
     return std::move(areas).joined();
 }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -262,6 +265,83 @@ TEST(RepairInFrame, ACopiedReturnIsRepairedInTheFrameWhateverItsChangedPixels) {
         const auto whole = pool::SourceTileRenderer(after).render(request, {});
         ASSERT_TRUE(whole);
         EXPECT_EQ(entry->image->pixels, whole->pixels) << ::testing::PrintToString(key);
+    }
+}
+
+// A column of pages after a Return on the first, each a cell not drawn yet: every page's lines one line
+// lower, a line come in at its top and its last pushed on to the next. `draw_time` is how long each new
+// page takes to draw, by page, so that they finish in another order than they are compared in.
+std::shared_ptr<const TileSource> column_after_a_return(const GlyphRunNode& line, bool after,
+                                                        std::shared_ptr<layout::scene::RasterCache> cache,
+                                                        std::span<const int> draw_time = {}) {
+    constexpr int kLines = 40;
+    constexpr double kStep = 13.0;
+    auto source = std::make_shared<TileSource>();
+    for (std::uint64_t i = 0; i < 4; ++i) {
+        PageScene outline;
+        outline.width = 600;
+        outline.height = 800;
+        outline.bleed_box = {0, 0, 600, 800};
+        PageScene scene = outline;
+        const double dx = 45.0 * double(i);
+        for (int k = 0; k < kLines; ++k) {
+            if (after && k == kLines - 1) break;
+            if (after && k == 0) scene.nodes.push_back(line_at(line, dx + 300.0, 60.0));
+            scene.nodes.push_back(line_at(line, dx + k, 60.0 + (after ? k + 1 : k) * kStep));
+        }
+        const auto wait = std::chrono::microseconds(i < draw_time.size() ? draw_time[i] : 0);
+        source->pages.push_back({{0, 848.0 * double(i), 600, 800, i, i},
+                                 nullptr,
+                                 std::make_shared<const layout::scene::PageSceneCell>(outline, [scene, wait] {
+                                     std::this_thread::sleep_for(wait);
+                                     return scene;
+                                 })});
+    }
+    source->cache = std::move(cache);
+    return source;
+}
+
+// The pages a Return compares over the view are drawn side by side, and each is compared as soon as it is
+// drawn: whatever order they come in, one thread or many, the areas and the lines moved are those found
+// drawing them one after another, and the page below the view is drawn or left alone alike.
+TEST(ChangedAreas, PagesComparedAsTheyAreDrawnFindTheSameInAnyOrder) {
+    const auto template_page = testing::template_page_source();
+    const auto line = a_line(template_page->pages.front().scene->nodes);
+    ASSERT_TRUE(line);
+    const std::vector<Rect> view{{-50, 100, 650, 848.0 * 2 + 400}};
+    struct Found {
+        std::vector<Rect> areas;
+        std::vector<layout::scene::MovedLines> moved;
+        bool below_drawn = false;
+    };
+    const auto find = [&](std::span<const int> draw_time) {
+        const auto before = column_after_a_return(*line, false, template_page->cache, draw_time);
+        const auto after = column_after_a_return(*line, true, template_page->cache, draw_time);
+        Found found;
+        found.areas = pool::changed_areas(*before, *after, view, &found.moved).value_or(std::vector<Rect>{});
+        found.below_drawn = after->pages.back().cell->drawn();
+        return found;
+    };
+    Found one_by_one;
+    tbb::task_arena(1).execute([&] { one_by_one = find({}); });
+    ASSERT_FALSE(one_by_one.areas.empty());
+    ASSERT_FALSE(one_by_one.moved.empty());
+    const int draw_times[][4] = {{0, 0, 0, 0}, {3000, 0, 0, 0}, {0, 3000, 1500, 0}, {0, 0, 3000, 0}};
+    for (const auto& draw_time : draw_times) {
+        const Found side_by_side = find(draw_time);
+        const std::string name = std::to_string(draw_time[0]) + " " + std::to_string(draw_time[1]) + " " +
+                                 std::to_string(draw_time[2]);
+        EXPECT_EQ(side_by_side.areas, one_by_one.areas) << name;
+        EXPECT_EQ(side_by_side.below_drawn, one_by_one.below_drawn) << name;
+        ASSERT_EQ(side_by_side.moved.size(), one_by_one.moved.size()) << name;
+        for (std::size_t i = 0; i < one_by_one.moved.size(); ++i) {
+            const auto& a = side_by_side.moved[i];
+            const auto& b = one_by_one.moved[i];
+            EXPECT_TRUE(a.to == b.to && a.dy == b.dy && a.placement.x == b.placement.x &&
+                        a.placement.y == b.placement.y && a.transform == b.transform &&
+                        a.baselines == b.baselines && a.largest_em == b.largest_em)
+                << name << " lines " << i;
+        }
     }
 }
 
