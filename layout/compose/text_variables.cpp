@@ -248,6 +248,19 @@ std::string cross_ref_key(const model::CrossRefTarget& target) {
     return key;
 }
 
+std::string special_text(const model::Document& document, const CompositionJob& job,
+                         const model::RunSpecial& special, std::uint64_t page, const VariableValues& values) {
+    if (const auto* number = std::get_if<model::PageNumber>(&special))
+        return page_number_text(document, number->kind, page);
+    if (std::holds_alternative<model::SectionMarker>(special)) return section_marker_text(document, page);
+    if (const auto* ref = std::get_if<model::VariableRef>(&special)) {
+        const model::TextVariable* variable = find_variable(document, ref->name);
+        return variable == nullptr ? std::string() : variable_text(document, job, *variable, page, values);
+    }
+    if (const auto* ref = std::get_if<model::CrossRef>(&special)) return cross_ref_text(*ref, values);
+    return {};
+}
+
 void apply_style_to_ranges(const model::StyleList<model::CharacterStyle>& styles,
                            text_engine::ParagraphInput& paragraph, const std::vector<ByteRange>& ranges,
                            const std::string& style_id) {

@@ -41,6 +41,11 @@ ResolvedBlock expand_text_variables(const model::Document& document, const Compo
                                     const model::Para& para, NumberingState& numbering, std::uint64_t page,
                                     const VariableValues& values);
 
+// What a page number, section marker, text variable or cross-reference shows on the page; nothing for
+// the other specials.
+std::string special_text(const model::Document& document, const CompositionJob& job,
+                         const model::RunSpecial& special, std::uint64_t page, const VariableValues& values);
+
 // The key a cross-reference target is stored under: U+0001, "h" or "a", the first 200 characters.
 std::string cross_ref_key(const model::CrossRefTarget& target);
 

@@ -76,10 +76,11 @@ std::string story_key(const StoryContents& story) {
 
 // Every story's contents, the stories in the order of their text and then of all the rest: a read gives
 // them in the order their frames come.
-std::vector<StoryContents> sorted_contents(const layout::model::Document& document) {
+std::vector<StoryContents> sorted_contents(const layout::model::Document& document,
+                                           const ShownSpecials& shown) {
     std::vector<std::pair<std::string, StoryContents>> keyed;
     for (const auto& story : document.stories) {
-        StoryContents contents = story_contents(document, *story);
+        StoryContents contents = story_contents(document, *story, shown);
         keyed.emplace_back(story_key(contents), std::move(contents));
     }
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -144,6 +145,8 @@ std::optional<std::string> paragraph_difference(const ParagraphContent& b, const
         return fmt::format("the character format of {} in {} ({}) came back as {}", quoted(text), b.where,
                            x->format, y->format);
     }
+    if (!b.shown_mark.empty())
+        return fmt::format("the {} {} in {} came back as text", b.shown_mark, quoted(b.shown_words), b.where);
     return std::nullopt;
 }
 
@@ -184,21 +187,23 @@ std::vector<std::string> story_tables(const layout::model::Document& document) {
 }
 
 std::expected<void, std::string> check_idml_round_trip(const layout::model::Document& document) {
-    auto bytes = write_idml(document);
+    const ShownSpecials shown = idml_shown_specials(document);
+    auto bytes = write_idml(document, shown);
     if (!bytes) return std::unexpected(std::string(layout::model::idml_error_text(bytes.error())));
     auto back = read_idml(std::move(*bytes));
     if (!back) return std::unexpected(std::string(layout::model::idml_error_text(back.error())));
-    return compare_idml_round_trip(document, *back);
+    return compare_idml_round_trip(document, *back, shown);
 }
 
 std::expected<void, std::string> compare_idml_round_trip(const layout::model::Document& document,
-                                                         const layout::model::Document& back) {
+                                                         const layout::model::Document& back,
+                                                         const ShownSpecials& shown) {
     if (back.pages.size() != document.pages.size()) {
         return std::unexpected(
             fmt::format("{} pages came back as {}", document.pages.size(), back.pages.size()));
     }
-    const auto contents = sorted_contents(document);
-    const auto contents_back = sorted_contents(back);
+    const auto contents = sorted_contents(document, shown);
+    const auto contents_back = sorted_contents(back, {});
     if (contents.size() != contents_back.size())
         return std::unexpected(
             fmt::format("{} stories came back as {}", contents.size(), contents_back.size()));

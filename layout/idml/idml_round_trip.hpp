@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/idml/idml_shown_specials.hpp"
 #include "layout/model/document.hpp"
 
 namespace layout::idml {
@@ -17,10 +18,14 @@ std::vector<std::string> story_tables(const layout::model::Document& document);
 // Writes the document as IDML in memory and reads it back: the same page count; the same stories with
 // every character, paragraph and character format, list and link of each paragraph, cells' paragraphs
 // included; the same item kinds of pages and templates and tables; or the sentence saying what differs.
+// A page number, variable or cross-reference written as its words must come back as those words, and is
+// then named as having come back as text.
 std::expected<void, std::string> check_idml_round_trip(const layout::model::Document& document);
 
-// The comparison of that check, of a document and what came back of it.
+// The comparison of that check, of a document and what came back of it, with the words written for the
+// runs in `shown`.
 std::expected<void, std::string> compare_idml_round_trip(const layout::model::Document& document,
-                                                         const layout::model::Document& back);
+                                                         const layout::model::Document& back,
+                                                         const ShownSpecials& shown = {});
 
 }  // namespace layout::idml

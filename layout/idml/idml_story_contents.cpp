@@ -236,7 +236,8 @@ std::string run_characters(const Run& run) {
         *run.special);
 }
 
-ParagraphContent paragraph_content(const Document& document, const Para& para, std::string where) {
+ParagraphContent paragraph_content(const Document& document, const ShownSpecials& shown, const Para& para,
+                                   std::string where) {
     const ResolvedParagraph resolved = resolve_style(document.styles, para);
     ParagraphContent out;
     out.where = std::move(where);
@@ -244,7 +245,13 @@ ParagraphContent paragraph_content(const Document& document, const Para& para, s
     out.format += start_name(para.start);
     out.list = list_name(resolved.list);
     for (const Run& run : para.runs) {
-        std::string text = run_characters(run);
+        const auto words = shown.find(&run);
+        std::string text = words == shown.end() ? run_characters(run) : file_characters(words->second);
+        if (words != shown.end() && out.shown_mark.empty()) {
+            const std::string mark = run_characters(run);
+            out.shown_mark = mark.substr(1, mark.size() - 2);
+            out.shown_words = text;
+        }
         if (text.empty()) continue;
         SpanContent span{
             character_format(document, resolve_char_format(document.styles.sheet.character_styles,
@@ -263,13 +270,15 @@ ParagraphContent paragraph_content(const Document& document, const Para& para, s
 
 }  // namespace
 
-std::vector<ParagraphContent> story_contents(const Document& document, const Story& story) {
+std::vector<ParagraphContent> story_contents(const Document& document, const Story& story,
+                                             const ShownSpecials& shown) {
     std::vector<ParagraphContent> out;
     std::size_t paragraphs = 0;
     std::size_t tables = 0;
     for (const Block& block : story.blocks) {
         if (const auto* para = std::get_if<Para>(&block)) {
-            out.push_back(paragraph_content(document, *para, fmt::format("paragraph {}", ++paragraphs)));
+            out.push_back(
+                paragraph_content(document, shown, *para, fmt::format("paragraph {}", ++paragraphs)));
             continue;
         }
         ++tables;
@@ -281,7 +290,7 @@ std::vector<ParagraphContent> story_contents(const Document& document, const Sto
                         ? fmt::format(" spanning {} by {}", cell.column_span, cell.row_span)
                         : std::string();
                 out.push_back(paragraph_content(
-                    document, cell.paragraphs[p],
+                    document, shown, cell.paragraphs[p],
                     fmt::format("paragraph {} of cell {}:{}{}{} of table {}", p + 1, cell.column, cell.row,
                                 spans, fill_name(document, cell_look(document.styles, table, cell).fill),
                                 tables)));

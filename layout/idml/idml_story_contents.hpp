@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/idml/idml_shown_specials.hpp"
 #include "layout/model/document.hpp"
 
 namespace layout::idml {
@@ -24,11 +25,16 @@ struct ParagraphContent {
     std::string format;
     std::string list;
     std::vector<SpanContent> spans;
+    // The first inline object written as the words it shows ("cross-reference"), and those words.
+    std::string shown_mark;
+    std::string shown_words;
     friend bool operator==(const ParagraphContent&, const ParagraphContent&) = default;
 };
 
-// Every paragraph of the story, those of table cells after their table's place.
+// Every paragraph of the story, those of table cells after their table's place; a run `shown` holds
+// words for counts as those words.
 std::vector<ParagraphContent> story_contents(const layout::model::Document& document,
-                                             const layout::model::Story& story);
+                                             const layout::model::Story& story,
+                                             const ShownSpecials& shown = {});
 
 }  // namespace layout::idml

@@ -72,8 +72,8 @@ const Styles& reader_styles() {
     return styles;
 }
 
-void write_table(IdmlColorTable& table, IdmlHyperlinks& links, std::string& out, const Table& t,
-                 const std::string& self, bool last) {
+void write_table(IdmlColorTable& table, IdmlHyperlinks& links, const ShownSpecials& shown, std::string& out,
+                 const Table& t, const std::string& self, bool last) {
     out += fmt::format(
         "<ParagraphStyleRange AppliedParagraphStyle=\"{}\"><CharacterStyleRange "
         "AppliedCharacterStyle=\"{}\">",
@@ -111,7 +111,9 @@ void write_table(IdmlColorTable& table, IdmlHyperlinks& links, std::string& out,
             fmt::format("<Cell Self=\"{0}x{1}_{2}\" Name=\"{1}:{2}\" RowSpan=\"{3}\" ColumnSpan=\"{4}\"{5}>",
                         self, cell.column, cell.row, std::max<std::uint64_t>(cell.row_span, 1),
                         std::max<std::uint64_t>(cell.column_span, 1), look);
-        write_idml_paragraphs(table, links, out, cell.paragraphs, false);
+        std::vector<const Para*> paragraphs;
+        for (const Para& para : cell.paragraphs) paragraphs.push_back(&para);
+        write_idml_paragraphs(table, links, shown, out, paragraphs, false);
         out += "</Cell>";
     }
     out += "</Table>";
@@ -275,10 +277,10 @@ std::string_view start_paragraph(ParaStart start) {
 
 }  // namespace
 
-void write_idml_paragraphs(IdmlColorTable& table, IdmlHyperlinks& links, std::string& out,
-                           const std::vector<Para>& paragraphs, bool more_follows) {
+void write_idml_paragraphs(IdmlColorTable& table, IdmlHyperlinks& links, const ShownSpecials& shown,
+                           std::string& out, const std::vector<const Para*>& paragraphs, bool more_follows) {
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
-        const Para& para = paragraphs[i];
+        const Para& para = *paragraphs[i];
         const std::string style =
             para.style ? idml_style_ref("ParagraphStyle", *para.style) : std::string(kNoParagraphStyle);
         auto [attributes, properties] = idml_paragraph_attributes(written_props(table.document, para));
@@ -299,7 +301,12 @@ void write_idml_paragraphs(IdmlColorTable& table, IdmlHyperlinks& links, std::st
         };
         for (const Run& run : para.runs) {
             std::string content;
-            if (!run.special) {
+            if (written_as_shown(run)) {
+                // The file has no mark of its own for it: the words it shows, so another program shows them.
+                const auto found = shown.find(&run);
+                if (found == shown.end() || found->second.empty()) continue;
+                content = fmt::format("<Content>{}</Content>", escape_idml_text(found->second));
+            } else if (!run.special) {
                 if (run.text.empty()) continue;
                 content = fmt::format("<Content>{}</Content>", escape_idml_text(run.text));
             } else if (const auto* number = std::get_if<PageNumber>(&*run.special)) {
@@ -349,21 +356,22 @@ void write_idml_paragraphs(IdmlColorTable& table, IdmlHyperlinks& links, std::st
     }
 }
 
-std::string idml_story_body(IdmlColorTable& table, IdmlHyperlinks& links, const Story& story) {
+std::string idml_story_body(IdmlColorTable& table, IdmlHyperlinks& links, const ShownSpecials& shown,
+                            const Story& story) {
     std::string out =
         fmt::format("<Story Self=\"st{}\" AppliedTOCStyle=\"n\" TrackChanges=\"false\">\n", story.id);
-    std::vector<Para> collected;
+    std::vector<const Para*> collected;
     for (std::size_t b = 0; b < story.blocks.size(); ++b) {
         if (const auto* para = std::get_if<Para>(&story.blocks[b])) {
-            collected.push_back(*para);
+            collected.push_back(para);
             continue;
         }
-        write_idml_paragraphs(table, links, out, collected, true);
+        write_idml_paragraphs(table, links, shown, out, collected, true);
         collected.clear();
-        write_table(table, links, out, std::get<Table>(story.blocks[b]), fmt::format("st{}t{}", story.id, b),
-                    b + 1 == story.blocks.size());
+        write_table(table, links, shown, out, std::get<Table>(story.blocks[b]),
+                    fmt::format("st{}t{}", story.id, b), b + 1 == story.blocks.size());
     }
-    write_idml_paragraphs(table, links, out, collected, false);
+    write_idml_paragraphs(table, links, shown, out, collected, false);
     return out + "</Story>\n";
 }
 

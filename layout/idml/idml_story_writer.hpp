@@ -6,6 +6,7 @@
 
 #include "layout/idml/idml_colour_table.hpp"
 #include "layout/idml/idml_links.hpp"
+#include "layout/idml/idml_shown_specials.hpp"
 #include "layout/model/document.hpp"
 
 namespace layout::idml {
@@ -19,10 +20,13 @@ IdmlAttributes idml_paragraph_attributes(const layout::model::ParaProps& props);
 IdmlAttributes idml_character_attributes(const layout::model::Document& document,
                                          const layout::model::CharProps& props);
 
-void write_idml_paragraphs(IdmlColorTable& table, IdmlHyperlinks& links, std::string& out,
-                           const std::vector<layout::model::Para>& paragraphs, bool more_follows);
+void write_idml_paragraphs(IdmlColorTable& table, IdmlHyperlinks& links, const ShownSpecials& shown,
+                           std::string& out, const std::vector<const layout::model::Para*>& paragraphs,
+                           bool more_follows);
 
-std::string idml_story_body(IdmlColorTable& table, IdmlHyperlinks& links, const layout::model::Story& story);
+// Runs the file has no mark for are written as the words `shown` holds for them.
+std::string idml_story_body(IdmlColorTable& table, IdmlHyperlinks& links, const ShownSpecials& shown,
+                            const layout::model::Story& story);
 // The styles part's body; colours the styles name beyond the swatches join the table.
 std::string idml_styles_body(IdmlColorTable& table);
 std::string idml_styles_body(const layout::model::Document& document);

@@ -173,6 +173,11 @@ std::string idml_page_name(const Document& document, std::size_t page) {
 }
 
 std::expected<std::vector<std::byte>, IdmlError> write_idml(const Document& document) {
+    return write_idml(document, idml_shown_specials(document));
+}
+
+std::expected<std::vector<std::byte>, IdmlError> write_idml(const Document& document,
+                                                            const ShownSpecials& shown) {
     IdmlColorTable table{document, {}, {}};
     IdmlHyperlinks links;
     std::vector<Part> parts;
@@ -187,7 +192,7 @@ std::expected<std::vector<std::byte>, IdmlError> write_idml(const Document& docu
     }
     for (const auto& story : document.stories) {
         parts.emplace_back(fmt::format("Stories/Story_st{}.xml", story->id),
-                           wrap_idml_part("Story", idml_story_body(table, links, *story)));
+                           wrap_idml_part("Story", idml_story_body(table, links, shown, *story)));
     }
     add_item_links(links, document);
     const std::string styles = wrap_idml_part("Styles", idml_styles_body(table));

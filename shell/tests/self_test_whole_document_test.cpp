@@ -36,9 +36,8 @@ TEST(WholeDocument, ComesBackEqualSavedAndFromTheJournal) {
     EXPECT_TRUE(doc_format::eq_document(*reopened, state));
 }
 
-
 // The self-test's checks of each export on that document: its PDFs, screen and print shop, and its book
-// keep all of it; its IDML file, which has no place for a cross-reference, is said to lose that one.
+// keep all of it; its IDML file, which has no place for a cross-reference, is said to keep only its words.
 TEST(WholeDocument, EachExportCheckSeesAllOfIt) {
     const SelfTestDocument document{
         "whole", doc_format::document_from_layout(layout::idml::testing::whole_document())};
@@ -48,9 +47,10 @@ TEST(WholeDocument, EachExportCheckSeesAllOfIt) {
     EXPECT_TRUE(epub.passed) << epub.message;
     const CheckOutcome idml = check_idml_round_trip(document);
     EXPECT_FALSE(idml.passed);
-    EXPECT_TRUE(
-        idml.message.starts_with("the text of paragraph 2 (\"...e two and <cross-reference> with a note"))
-        << idml.message;
+    EXPECT_EQ(
+        idml.message,
+        "the cross-reference \"\"Read the site, write or see page two an...\" in paragraph 2 came back as "
+        "text");
 }
 
 }  // namespace

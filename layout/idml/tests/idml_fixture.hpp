@@ -108,6 +108,16 @@ inline void place_story(model::Document& document, model::Story story, geometry:
     document.pages.make_mut(0).items.make_mut().push_back(frame);
 }
 
+// Runs the first story on into a new page, in a copy of the last frame of the first page.
+inline void thread_onto_new_page(model::Document& document) {
+    model::Item next = document.pages[0].items->back();
+    next.id = model::take_id(document);
+    document.stories.make_mut(0).make_mut().frames.push_back(next.id);
+    model::Page page;
+    page.items.make_mut().push_back(std::move(next));
+    document.pages.push_back(std::move(page));
+}
+
 // Every picture frame that waits for a picture: its page's index and its box on that page, in page and
 // drawing order, groups entered.
 inline void add_empty_picture_frames(const std::vector<model::Item>& items, const geometry::Affine& parent,

@@ -364,9 +364,10 @@ TEST(IdmlRoundTrip, TheCheckSaysWhatWasLost) {
     }
 }
 
-// An inline object that the file does not carry counts as lost, not as nothing.
-TEST(IdmlRoundTrip, TheCheckNoticesATextVariableTheFileDoesNotCarry) {
+// A text variable the file has no mark for comes back as its words, and the check names it, not nothing.
+TEST(IdmlRoundTrip, TheCheckNamesATextVariableThatCameBackAsItsWords) {
     Document document = made_document();
+    document.variables.push_back({"Chapter", CustomVariable{"Draft"}});
     BlockList& blocks = document.stories.make_mut(0).make_mut().blocks;
     Para lines = std::get<Para>(blocks[4]);
     layout::model::Run variable;
@@ -375,8 +376,7 @@ TEST(IdmlRoundTrip, TheCheckNoticesATextVariableTheFileDoesNotCarry) {
     blocks.make_mut(4) = lines;
     const auto check = check_idml_round_trip(document);
     ASSERT_FALSE(check.has_value());
-    EXPECT_TRUE(check.error().starts_with("the text of paragraph 5")) << check.error();
-    EXPECT_NE(check.error().find("<variable"), std::string::npos) << check.error();
+    EXPECT_EQ(check.error(), "the variable Chapter \"Draft\" in paragraph 5 came back as text");
 }
 
 // A story's empty last paragraph, and a cell's, come back with their style and format; a story ending

@@ -29,7 +29,8 @@ void change_paragraph(Document& document, std::string_view text, const std::func
     }
 }
 
-// The whole document without what an IDML file has no place for: cross-references, OpenType features,
+// The whole document without what an IDML file has no place for: cross-references (written as their
+// words), OpenType features,
 // letter spacing, a paragraph's default tab stops and the cost of a hyphen.
 Document idml_document() {
     Document document = testing::whole_document();
@@ -68,7 +69,7 @@ TEST(IdmlWholeDocument, TheCheckNamesEachLoss) {
              p.runs.insert(p.runs.begin() + 1,
                            testing::special_run(CrossRef{Anchor{"start"}, "{text}", "?"}));
          },
-         "the text of paragraph 2"},
+         "the cross-reference \"Read the site"},
         {"serif",
          [](Para& p) {
              run_of(p, "feature").props->features = std::vector<Feature>{{make_tag("onum"), 1}};

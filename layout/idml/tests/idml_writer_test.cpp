@@ -239,7 +239,7 @@ TEST(IdmlStoryWriter, StoriesAndStyles) {
     Document document = default_styles(layout::model::Setup{});
     IdmlColorTable colours{document, {}, {}};
     IdmlHyperlinks links;
-    const std::string body = idml_story_body(colours, links, story);
+    const std::string body = idml_story_body(colours, links, {}, story);
     EXPECT_NE(
         body.find("<Content>Hi</Content></CharacterStyleRange><CharacterStyleRange AppliedCharacterStyle="
                   "\"CharacterStyle/$ID/[No character style]\"><Br/>"),
@@ -276,7 +276,7 @@ TEST(IdmlStoryWriter, CellsCarryTheFillsOfTheirTableStyle) {
     story.blocks = {table};
     IdmlColorTable colours{document, {}, {}};
     IdmlHyperlinks links;
-    const std::string body = idml_story_body(colours, links, story);
+    const std::string body = idml_story_body(colours, links, {}, story);
     // The cell element of each row, up to its paragraphs.
     const auto cell = [&](int row) {
         const std::size_t at = body.find(fmt::format("Name=\"0:{}\"", row));
@@ -331,7 +331,7 @@ TEST(IdmlStoryWriter, BlanksAfterALineBreakAreKept) {
         story.blocks = {para};
         IdmlColorTable colours{document, {}, {}};
         IdmlHyperlinks links;
-        EXPECT_EQ(written_contents(idml_story_body(colours, links, story)), c.written);
+        EXPECT_EQ(written_contents(idml_story_body(colours, links, {}, story)), c.written);
     }
 }
 

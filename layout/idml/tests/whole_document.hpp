@@ -215,12 +215,7 @@ inline model::Document whole_document() {
     Item& first = document.pages.make_mut(0).items.make_mut().back();
     first.layer = document.layers.front().id;
     // The story runs on into a frame of the second page, where a page link leads.
-    Item next = first;
-    next.id = take_id(document);
-    document.stories.make_mut(0).make_mut().frames.push_back(next.id);
-    Page second;
-    second.items.make_mut().push_back(std::move(next));
-    document.pages.push_back(std::move(second));
+    thread_onto_new_page(document);
     return document;
 }
 

@@ -1,0 +1,92 @@
+#include "layout/idml/idml_shown_specials.hpp"
+
+#include <algorithm>
+#include <functional>
+
+#include "layout/compose/document_composition.hpp"
+#include "layout/compose/text_variables.hpp"
+#include "text_engine/font_collection.hpp"
+
+namespace layout::idml {
+
+using namespace layout::model;
+
+namespace {
+
+using RunVisit = std::function<void(const Run&)>;
+
+void visit_block_runs(const Block& block, const RunVisit& visit) {
+    if (const auto* para = std::get_if<Para>(&block)) {
+        for (const Run& run : para->runs) visit(run);
+        return;
+    }
+    for (const Cell& cell : std::get<Table>(block).cells) {
+        for (const Para& para : cell.paragraphs) {
+            for (const Run& run : para.runs) visit(run);
+        }
+    }
+}
+
+bool holds_shown_special(const Document& document) {
+    bool found = false;
+    for (const auto& story : document.stories) {
+        for (const Block& block : story->blocks) {
+            visit_block_runs(block, [&](const Run& run) { found = found || written_as_shown(run); });
+            if (found) return true;
+        }
+    }
+    return false;
+}
+
+const Story* story_with_id(const Document& document, std::uint64_t id) {
+    const auto found = std::find_if(document.stories.begin(), document.stories.end(),
+                                    [&](const auto& story) { return story->id == id; });
+    return found == document.stories.end() ? nullptr : &**found;
+}
+
+}  // namespace
+
+bool written_as_shown(const Run& run) {
+    if (!run.special) return false;
+    if (const auto* number = std::get_if<PageNumber>(&*run.special))
+        return number->kind != PageNumberKind::Current;
+    return std::holds_alternative<VariableRef>(*run.special) ||
+           std::holds_alternative<CrossRef>(*run.special);
+}
+
+ShownSpecials idml_shown_specials(const Document& document, const compose::CompositionJob& job) {
+    ShownSpecials shown;
+    if (!holds_shown_special(document)) return shown;
+    compose::LayoutContext context(text_engine::scan_system_fonts());
+    const std::vector<compose::ComposedStory> composed = compose::compose_document(context, document, job);
+    auto add = [&](const Run& run, std::uint64_t page) {
+        if (written_as_shown(run) && !shown.contains(&run))
+            shown.emplace(&run, compose::special_text(document, job, *run.special, page, context.variables));
+    };
+    // Stories in page frames come first, then those of templates page by page: a run takes the first page
+    // it is shown on; a block past the story's last frame the page where the story stops.
+    for (const compose::ComposedStory& story : composed) {
+        const Story* model_story = story_with_id(document, story.story_id);
+        if (model_story == nullptr) continue;
+        std::uint64_t page = story.template_page.value_or(0);
+        for (std::size_t b = 0; b < model_story->blocks.size(); ++b) {
+            if (b < story.placements.size() && story.placements[b].placed != 0)
+                page = story.placements[b].page_index;
+            visit_block_runs(model_story->blocks[b], [&](const Run& run) { add(run, page); });
+        }
+    }
+    // A story no frame shows, as on the first page.
+    for (const auto& story : document.stories) {
+        for (const Block& block : story->blocks)
+            visit_block_runs(block, [&](const Run& run) { add(run, 0); });
+    }
+    return shown;
+}
+
+ShownSpecials idml_shown_specials(const Document& document) {
+    compose::CompositionJob job;
+    job.date = compose::today_utc();
+    return idml_shown_specials(document, job);
+}
+
+}  // namespace layout::idml

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "layout/idml/idml_reader.hpp"
+#include "layout/idml/idml_round_trip.hpp"
+#include "layout/idml/idml_shown_specials.hpp"
+#include "layout/idml/idml_story_writer.hpp"
+#include "layout/idml/idml_writer.hpp"
+#include "layout/idml/tests/whole_document.hpp"
+
+namespace layout::idml {
+namespace {
+
+using namespace layout::model;
+using testing::special_run;
+using testing::styled_para;
+using testing::text_run;
+
+// Three pages numbered 1, 10 and 11 (a section "Two" starts on the second), one story on them: a
+// heading and a paragraph holding `special` between brackets on the second page, an anchor on the third.
+Document three_pages(RunSpecial special) {
+    Document document = default_styles(Setup{});
+    document.info.title = "The Book";
+    document.info.author = "A. Writer";
+    document.sections = {Section{0, 1, NumberStyle::Arabic, "", "One"},
+                         Section{1, 10, NumberStyle::Arabic, "", "Two"}};
+    document.variables = {
+        {"Title", TitleVariable{}},           {"Author", AuthorVariable{}},     {"File", FileNameVariable{}},
+        {"Date", DateVariable{"dd.MM.yyyy"}}, {"Chapter", RunningHeader{"h1"}}, {"Part", SectionMarker{}},
+        {"Status", CustomVariable{"Draft"}},
+    };
+    Para second = styled_para("h1", {text_run("Chapter Two")});
+    second.start = ParaStart::NextPage;
+    Para third = styled_para("body", {special_run(Anchor{"there"}), text_run("The end.")});
+    third.start = ParaStart::NextPage;
+    Story story;
+    story.id = take_id(document);
+    story.blocks = BlockList(std::vector<Block>{
+        styled_para("body", {text_run("Start.")}),
+        second,
+        styled_para("body", {text_run("["), special_run(std::move(special)), text_run("]")}),
+        third,
+    });
+    testing::place_story(document, std::move(story), {36, 36, 559, 806});
+    testing::thread_onto_new_page(document);
+    testing::thread_onto_new_page(document);
+    return document;
+}
+
+compose::CompositionJob dated_job() {
+    compose::CompositionJob job;
+    job.file_name = "book.qrld";
+    job.date = {2026, 3, 4};
+    return job;
+}
+
+// The Content elements of the paragraph that holds the special, joined by "|".
+std::string written_brackets(const Document& document, const ShownSpecials& shown) {
+    IdmlColorTable colours{document, {}, {}};
+    IdmlHyperlinks links;
+    const std::string body = idml_story_body(colours, links, shown, *document.stories[0]);
+    std::string out;
+    const std::size_t from = body.find("<Content>[</Content>");
+    const std::size_t to = body.find("<Content>]</Content>", from);
+    for (std::size_t at = body.find("<Content>", from); at != std::string::npos && at <= to;
+         at = body.find("<Content>", at)) {
+        at += 9;
+        out += body.substr(at, body.find("</Content>", at) - at) + "|";
+    }
+    return out;
+}
+
+// A special the file has no mark for is written as the words our layout shows for it on its page, so
+// another program shows the same line.
+TEST(IdmlShownSpecials, EachIsWrittenAsTheWordsItShowsOnItsPage) {
+    const struct {
+        const char* kind;
+        RunSpecial special;
+        const char* written;
+    } cases[] = {
+        {"next page", PageNumber{PageNumberKind::Next}, "[|11|]|"},
+        {"previous page", PageNumber{PageNumberKind::Previous}, "[|1|]|"},
+        {"page count", PageNumber{PageNumberKind::Count}, "[|3|]|"},
+        {"cross-reference found", CrossRef{Anchor{"there"}, "see page {page}", "?"}, "[|see page 11|]|"},
+        {"cross-reference to a heading", CrossRef{HeadingTarget{"Chapter Two"}, "{text}, page {page}", "?"},
+         "[|Chapter Two, page 10|]|"},
+        {"cross-reference missing", CrossRef{Anchor{"nowhere"}, "see page {page}", "(gone)"}, "[|(gone)|]|"},
+        {"title", VariableRef{"Title"}, "[|The Book|]|"},
+        {"author", VariableRef{"Author"}, "[|A. Writer|]|"},
+        {"file name", VariableRef{"File"}, "[|book.qrld|]|"},
+        {"date", VariableRef{"Date"}, "[|04.03.2026|]|"},
+        {"running header", VariableRef{"Chapter"}, "[|Chapter Two|]|"},
+        {"section marker variable", VariableRef{"Part"}, "[|Two|]|"},
+        {"custom text", VariableRef{"Status"}, "[|Draft|]|"},
+        // What shows nothing is left out, as an empty run is.
+        {"unknown variable", VariableRef{"Nothing"}, "[|]|"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const Document document = three_pages(c.special);
+        EXPECT_EQ(written_brackets(document, idml_shown_specials(document, dated_job())), c.written);
+    }
+}
+
+// The marks the file has stay marks, and the novel's kind of document, without such a run, is not
+// composed for them.
+TEST(IdmlShownSpecials, MarkedSpecialsAreNotSpelledOut) {
+    const RunSpecial marked[] = {PageNumber{PageNumberKind::Current}, SectionMarker{}, Anchor{"here"}};
+    for (const RunSpecial& special : marked) {
+        const Document document = three_pages(special);
+        EXPECT_TRUE(idml_shown_specials(document, dated_job()).empty());
+    }
+    const ShownSpecials none;
+    EXPECT_NE(written_brackets(three_pages(PageNumber{PageNumberKind::Current}), none).find("[|]|"),
+              std::string::npos);
+}
+
+// Read back, the words are plain text of the same characters: the check says so by name, and fails
+// with the lost words when they are not there.
+TEST(IdmlShownSpecials, TheCheckNamesWordsThatCameBackAsText) {
+    const Document document = three_pages(CrossRef{Anchor{"there"}, "see page {page}", "?"});
+    const auto check = check_idml_round_trip(document);
+    ASSERT_FALSE(check.has_value());
+    EXPECT_EQ(check.error(), "the cross-reference \"see page 11\" in paragraph 3 came back as text");
+
+    const ShownSpecials shown = idml_shown_specials(document, dated_job());
+    auto back = read_idml(*write_idml(document, shown));
+    ASSERT_TRUE(back.has_value());
+    Para lost = std::get<Para>(back->stories[0]->blocks[2]);
+    lost.runs.erase(lost.runs.begin() + 1);
+    back->stories.make_mut(0).make_mut().blocks.make_mut(2) = lost;
+    const auto compared = compare_idml_round_trip(document, *back, shown);
+    ASSERT_FALSE(compared.has_value());
+    EXPECT_TRUE(compared.error().starts_with("the text of paragraph 3 (\"[see page 11]\") came back as"))
+        << compared.error();
+}
+
+}  // namespace
+}  // namespace layout::idml
