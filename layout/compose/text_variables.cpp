@@ -261,6 +261,17 @@ std::string special_text(const model::Document& document, const CompositionJob& 
     return {};
 }
 
+bool shows_its_own_page(const model::Document& document, const model::RunSpecial& special) {
+    if (const auto* number = std::get_if<model::PageNumber>(&special))
+        return number->kind != model::PageNumberKind::Count;
+    if (std::holds_alternative<model::SectionMarker>(special)) return true;
+    if (const auto* ref = std::get_if<model::VariableRef>(&special)) {
+        const model::TextVariable* variable = find_variable(document, ref->name);
+        return variable != nullptr && varies_by_page(*variable);
+    }
+    return false;
+}
+
 void apply_style_to_ranges(const model::StyleList<model::CharacterStyle>& styles,
                            text_engine::ParagraphInput& paragraph, const std::vector<ByteRange>& ranges,
                            const std::string& style_id) {

@@ -46,6 +46,10 @@ ResolvedBlock expand_text_variables(const model::Document& document, const Compo
 std::string special_text(const model::Document& document, const CompositionJob& job,
                          const model::RunSpecial& special, std::uint64_t page, const VariableValues& values);
 
+// Whether what a special shows depends on the page it stands on: page numbers but the count, section
+// markers, running headers. A cross-reference shows its target's page wherever it stands.
+bool shows_its_own_page(const model::Document& document, const model::RunSpecial& special);
+
 // The key a cross-reference target is stored under: U+0001, "h" or "a", the first 200 characters.
 std::string cross_ref_key(const model::CrossRefTarget& target);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_set>
 
 #include "layout/compose/document_composition.hpp"
 #include "layout/compose/text_variables.hpp"
@@ -65,6 +66,9 @@ ShownSpecials idml_shown_specials(const Document& document, const compose::Compo
     };
     // Stories in page frames come first, then those of templates page by page: a run takes the first page
     // it is shown on; a block past the story's last frame the page where the story stops.
+    // A template's story stands on many pages: what shows its own page has no one text for all of them,
+    // and one page's words would stand on every page, so it stays out.
+    std::unordered_set<const Run*> left_out;
     for (const compose::ComposedStory& story : composed) {
         const Story* model_story = story_with_id(document, story.story_id);
         if (model_story == nullptr) continue;
@@ -72,7 +76,13 @@ ShownSpecials idml_shown_specials(const Document& document, const compose::Compo
         for (std::size_t b = 0; b < model_story->blocks.size(); ++b) {
             if (b < story.placements.size() && story.placements[b].placed != 0)
                 page = story.placements[b].page_index;
-            visit_block_runs(model_story->blocks[b], [&](const Run& run) { add(run, page); });
+            visit_block_runs(model_story->blocks[b], [&](const Run& run) {
+                if (story.template_page && written_as_shown(run) &&
+                    compose::shows_its_own_page(document, *run.special))
+                    left_out.insert(&run);
+                else
+                    add(run, page);
+            });
         }
     }
     // A story no frame shows, as on the first page.
@@ -80,6 +90,7 @@ ShownSpecials idml_shown_specials(const Document& document, const compose::Compo
         for (const Block& block : story->blocks)
             visit_block_runs(block, [&](const Run& run) { add(run, 0); });
     }
+    for (const Run* run : left_out) shown.erase(run);
     return shown;
 }
 

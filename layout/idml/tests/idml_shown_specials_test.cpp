@@ -104,6 +104,43 @@ TEST(IdmlShownSpecials, EachIsWrittenAsTheWordsItShowsOnItsPage) {
     }
 }
 
+// A template's story stands on every page of it: what shows its own page there has no one text and stays
+// out, where one page's words would stand on all of them; what is the same on every page is written.
+TEST(IdmlShownSpecials, ATemplatesPageDependentWordsStayOut) {
+    Document document = three_pages(PageNumber{PageNumberKind::Count});
+    Story header;
+    header.id = take_id(document);
+    header.blocks = BlockList(std::vector<Block>{styled_para(
+        "body",
+        {special_run(VariableRef{"Chapter"}), text_run(" / "), special_run(PageNumber{PageNumberKind::Next}),
+         text_run(" / "), special_run(PageNumber{PageNumberKind::Count}), text_run(" / "),
+         special_run(VariableRef{"Title"})})});
+    Item frame;
+    frame.id = take_id(document);
+    frame.bounds = {36, 10, 559, 30};
+    TextFrame text;
+    text.story = header.id;
+    frame.kind = text;
+    header.frames = {frame.id};
+    Master master;
+    master.id = take_id(document);
+    master.name = "A";
+    master.right.items.make_mut().push_back(frame);
+    master.left.items.make_mut().push_back(frame);
+    document.masters.push_back(master);
+    for (std::size_t p = 0; p < document.pages.size(); ++p) document.pages.make_mut(p).master = master.id;
+    document.stories.emplace_back(std::move(header));
+
+    const ShownSpecials shown = idml_shown_specials(document, dated_job());
+    const Para& para = std::get<Para>(document.stories.back()->blocks[0]);
+    EXPECT_FALSE(shown.contains(&para.runs[0]));  // the running header
+    EXPECT_FALSE(shown.contains(&para.runs[2]));  // the next page's number
+    ASSERT_TRUE(shown.contains(&para.runs[4]));
+    EXPECT_EQ(shown.at(&para.runs[4]), "3");
+    ASSERT_TRUE(shown.contains(&para.runs[6]));
+    EXPECT_EQ(shown.at(&para.runs[6]), "The Book");
+}
+
 // The marks the file has stay marks, and the novel's kind of document, without such a run, is not
 // composed for them.
 TEST(IdmlShownSpecials, MarkedSpecialsAreNotSpelledOut) {
