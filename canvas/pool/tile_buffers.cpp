@@ -1,6 +1,10 @@
 #include "canvas/pool/tile_buffers.hpp"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace canvas::pool {
@@ -21,26 +25,38 @@ std::size_t bytes_of(const std::vector<std::uint32_t>& buffer) {
     return buffer.capacity() * sizeof(std::uint32_t);
 }
 
+// Hands a buffer's pages back to the system at once. Freed, the allocator holds them for a while: at every
+// key the buffers of tiles past the view that find no room add megabytes to what the process holds.
+void let_go_of(std::vector<std::uint32_t>& buffer) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto first = (reinterpret_cast<std::uintptr_t>(buffer.data()) + page - 1) / page * page;
+    const auto last = reinterpret_cast<std::uintptr_t>(buffer.data() + buffer.capacity()) / page * page;
+    if (last > first) (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+    buffer = {};
+}
+
 }  // namespace
 
-bool TileBuffers::wanted(const Kept& kept) const {
-    return wanted_.contains(kept.held);
+TileBuffers::Asker TileBuffers::asker(const std::weak_ptr<const gui::Image>& held) const {
+    const auto found = wanted_.find(held);
+    if (found == wanted_.end()) return Asker::none;
+    return found->second.in_view ? Asker::view : Asker::job;
 }
 
 std::vector<TileBuffers::Kept>::iterator TileBuffers::pick(std::size_t words) {
-    const auto free = static_cast<std::size_t>(
-        std::count_if(kept_.begin(), kept_.end(), [&](const Kept& kept) { return !wanted(kept); }));
+    const auto free = static_cast<std::size_t>(std::count_if(
+        kept_.begin(), kept_.end(), [&](const Kept& kept) { return asker(kept.held) == Asker::none; }));
     const bool past_share = free > *std::max_element(view_took_lately_.begin(), view_took_lately_.end());
     auto best = kept_.end();
-    bool best_wanted = false;
+    Asker best_asker = Asker::none;
     for (auto it = kept_.begin(); it != kept_.end(); ++it) {
         if (it->pixels.capacity() < words) continue;
-        const bool asked_for = wanted(*it);
-        if (!in_view_ && (asked_for || !past_share)) continue;
-        if (best == kept_.end() || (best_wanted && !asked_for) ||
-            (best_wanted == asked_for && it->pixels.capacity() < best->pixels.capacity())) {
+        const Asker by = asker(it->held);
+        if (!in_view_ && (by == Asker::view || (by == Asker::none && !past_share))) continue;
+        if (best == kept_.end() || by < best_asker ||
+            (by == best_asker && it->pixels.capacity() < best->pixels.capacity())) {
             best = it;
-            best_wanted = asked_for;
+            best_asker = by;
         }
     }
     return best;
@@ -97,12 +113,15 @@ std::optional<TileBuffers::Earlier> TileBuffers::take_earlier(const gui::Image& 
     return std::nullopt;
 }
 
-bool TileBuffers::make_room(std::size_t bytes, std::vector<Kept>& dropped) {
-    if (bytes > most_bytes_) return false;
+bool TileBuffers::make_room(std::size_t bytes, Asker by, std::vector<Kept>& dropped) {
+    std::size_t spare = 0;  // the bytes of those it may let go of
+    for (const Kept& kept : kept_)
+        if (asker(kept.held) <= by) spare += bytes_of(kept.pixels);
+    if (bytes_ - spare + bytes > most_bytes_) return false;
     while (bytes_ + bytes > most_bytes_) {
-        const auto free =
-            std::find_if(kept_.begin(), kept_.end(), [&](const Kept& kept) { return !wanted(kept); });
-        const auto spent = free != kept_.end() ? free : kept_.begin();
+        auto spent = kept_.begin();
+        for (auto it = kept_.begin(); it != kept_.end(); ++it)
+            if (asker(it->held) < asker(spent->held)) spent = it;
         bytes_ -= bytes_of(spent->pixels);
         dropped.push_back(std::move(*spent));
         kept_.erase(spent);
@@ -112,22 +131,35 @@ bool TileBuffers::make_room(std::size_t bytes, std::vector<Kept>& dropped) {
 
 void TileBuffers::give(std::vector<std::uint32_t> buffer, std::weak_ptr<const gui::Image> held,
                        const std::weak_ptr<const gui::Image>& repaired_from) {
+    std::vector<Kept> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        keep(buffer, std::move(held), repaired_from, dropped);
+    }
+    if (buffer.capacity() > 0) let_go_of(buffer);
+    for (Kept& spent : dropped) let_go_of(spent.pixels);
+}
+
+void TileBuffers::keep(std::vector<std::uint32_t>& buffer, std::weak_ptr<const gui::Image> held,
+                       const std::weak_ptr<const gui::Image>& repaired_from, std::vector<Kept>& dropped) {
     const std::size_t bytes = bytes_of(buffer);
-    std::vector<Kept> dropped;  // let go of once the lock is
-    std::lock_guard lock(mutex_);
-    if (const auto asked = wanted_.find(repaired_from); asked != wanted_.end() && --asked->second == 0)
+    if (const auto asked = wanted_.find(repaired_from); asked != wanted_.end() && --asked->second.images == 0)
         wanted_.erase(asked);
     if (bytes == 0) return;
-    const bool asked_for = wanted_.contains(held);
-    if (asked_for ? !make_room(bytes, dropped) : asked_ == 0 || bytes_ + bytes > most_bytes_) return;
+    const Asker by = asker(held);
+    if (by != Asker::none ? !make_room(bytes, by, dropped) : asked_ == 0 || bytes_ + bytes > most_bytes_)
+        return;
     if (asked_ > 0) --asked_;
     bytes_ += bytes;
     kept_.push_back({std::move(buffer), std::move(held)});
+    buffer = {};
 }
 
 void TileBuffers::repaired_from(const std::weak_ptr<const gui::Image>& base) {
     std::lock_guard lock(mutex_);
-    ++wanted_[base];
+    Wanted& wanted = wanted_[base];
+    ++wanted.images;
+    wanted.in_view = wanted.in_view || in_view_;
 }
 
 void TileBuffers::give_back() {

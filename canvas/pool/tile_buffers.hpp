@@ -19,7 +19,9 @@ namespace canvas::pool {
 // every page of it in again, and the ones let go of would pile up until the allocator gives them back.
 // Only as many are kept as repairs took lately: tiles let go of while none are repaired, on a scroll or a
 // jump to another page, go back to the allocator. A buffer holding the image a live tile was repaired from
-// is the one that tile's next repair asks for: other takes leave it, and it is kept before the rest.
+// is the one that tile's next repair asks for: other takes leave it, and it is kept before the rest. Those
+// of tiles repaired in view come first: the render pool's jobs for tiles past the view, between the keys,
+// otherwise pushed them out, and the next key's frame waited for a tile drawn into fresh memory.
 class TileBuffers {
   public:
     // A tile's words at the largest tile side, six times over: a key that moves the lines below the caret
@@ -41,11 +43,13 @@ class TileBuffers {
     std::optional<Earlier> take_earlier(const gui::Image& base);
     // Kept for a later take, when takes since the last kept one ask for it and all kept stay within the
     // bound, or when a live tile's repair will ask for it (others let go of first to make room); let go
-    // of otherwise. `held`: the image whose pixels it still holds, if any; `repaired_from`: what that
-    // image was repaired from, whose buffer its tile no longer asks for.
+    // of otherwise, its pages handed back to the system at once. `held`: the image whose pixels it still
+    // holds, if any; `repaired_from`: what that image was repaired from, whose buffer its tile no longer
+    // asks for.
     void give(std::vector<std::uint32_t> buffer, std::weak_ptr<const gui::Image> held = {},
               const std::weak_ptr<const gui::Image>& repaired_from = {});
     // A live image was repaired from `base`: its tile's next repair asks for base's buffer once base goes.
+    // Under a ViewRepair, the tile is one in view.
     void repaired_from(const std::weak_ptr<const gui::Image>& base);
     // Lets every kept buffer go, and counts takes afresh: once repairs stop for a while, what they
     // would take is not worth holding.
@@ -72,18 +76,30 @@ class TileBuffers {
         std::vector<std::uint32_t> pixels;
         std::weak_ptr<const gui::Image> held;
     };
-    bool wanted(const Kept& kept) const;
-    // The kept buffer a take of `words` gets, or the end: in a view repair any, one no repair asks for
-    // first; else only those, past the view's share.
+    // Who asks for a kept buffer, the least first: none; the next repair of a tile a render job repaired,
+    // past the view; or that of a tile repaired in view, which the next key's frame waits for.
+    enum class Asker { none, job, view };
+    Asker asker(const std::weak_ptr<const gui::Image>& held) const;
+    // The kept buffer a take of `words` gets, or the end: in a view repair any, those the fewest ask for
+    // first; else those none asks for past the view's share, then those only a job asks for.
     std::vector<Kept>::iterator pick(std::size_t words);
-    // Makes room within the bound for `bytes` of a buffer a repair asks for, letting go of those none
-    // asks for first, then the oldest; false when it cannot fit.
-    bool make_room(std::size_t bytes, std::vector<Kept>& dropped);
+    // Makes room within the bound for `bytes` of a buffer `by` asks for, letting go of the oldest of those
+    // the fewest ask for first, never of those a tile in view asks for to keep a job's; false, letting go
+    // of none, when it cannot fit.
+    bool make_room(std::size_t bytes, Asker by, std::vector<Kept>& dropped);
+    // Under the lock: `buffer` kept, moved from, or left to be let go of, with those it pushed out.
+    void keep(std::vector<std::uint32_t>& buffer, std::weak_ptr<const gui::Image> held,
+              const std::weak_ptr<const gui::Image>& repaired_from, std::vector<Kept>& dropped);
+
+    struct Wanted {
+        std::size_t images = 0;  // live images repaired from it
+        bool in_view = false;    // one of them repaired in view
+    };
 
     mutable std::mutex mutex_;
     std::vector<Kept> kept_;  // the oldest first
-    // Images live images were repaired from, with how many of them.
-    std::map<std::weak_ptr<const gui::Image>, std::size_t, std::owner_less<>> wanted_;
+    // Images live images were repaired from.
+    std::map<std::weak_ptr<const gui::Image>, Wanted, std::owner_less<>> wanted_;
     std::size_t bytes_ = 0;
     std::size_t most_bytes_;
     std::size_t asked_ = 0;  // takes not yet answered by a buffer kept

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 #include "canvas/pool/tile_buffers.hpp"
 #include "canvas/pool/tile_job.hpp"
 #include "gui/scene.hpp"
@@ -96,7 +100,10 @@ TEST(TileBuffers, TheBufferALiveTileWasRepairedFromIsLeftForItsRepair) {
     TileBuffers buffers(2 * 1024 * 4);
     for (int i = 0; i < 4; ++i) (void)buffers.take(1024);
     auto earlier = std::make_shared<const gui::Image>();
-    buffers.repaired_from(earlier);
+    {
+        const TileBuffers::ViewRepair repair(buffers);
+        buffers.repaired_from(earlier);
+    }
     const std::weak_ptr<const gui::Image> held = earlier;
     earlier.reset();
     std::vector<std::uint32_t> pixels(1024, 7);
@@ -118,6 +125,54 @@ TEST(TileBuffers, TheBufferALiveTileWasRepairedFromIsLeftForItsRepair) {
     buffers.give(std::move(taken->buffer.pixels), held);
     buffers.give({}, {}, held);
     EXPECT_EQ(buffers.take(1024).data(), at);
+}
+
+// A render job's tile past the view gives its buffer back between keys: at the bound that one goes, or
+// one a job gave before, never the buffer a tile in view asks for, whose repair the next frame waits for.
+// A repair in view that finds none of its own takes a job's before another tile's in view.
+TEST(TileBuffers, TheBuffersTilesInViewAskForAreKeptBeforeThoseOfRenderJobs) {
+    TileBuffers buffers(2 * 1024 * 4);
+    // An image a live tile was repaired from, gone since.
+    const auto repaired_from = [&](bool in_view) {
+        const auto image = std::make_shared<const gui::Image>();
+        std::optional<TileBuffers::ViewRepair> repair;
+        if (in_view) repair.emplace(buffers);
+        buffers.repaired_from(image);
+        return std::weak_ptr<const gui::Image>(image);
+    };
+    const auto give = [&](const std::weak_ptr<const gui::Image>& held) {
+        std::vector<std::uint32_t> pixels(1024);
+        const std::uint32_t* at = pixels.data();
+        buffers.give(std::move(pixels), held);
+        return at;
+    };
+    const auto in_view = repaired_from(true);
+    std::vector<std::weak_ptr<const gui::Image>> past_view;
+    for (int i = 0; i < 3; ++i) past_view.push_back(repaired_from(false));
+    (void)give(past_view[0]);
+    const std::uint32_t* in_view_at = give(in_view);
+    (void)give(past_view[1]);
+    const std::uint32_t* last_job_at = give(past_view[2]);
+    EXPECT_EQ(buffers.bytes_kept(), 2u * 1024 * 4);
+
+    {
+        const TileBuffers::ViewRepair repair(buffers);
+        EXPECT_EQ(buffers.take(1024).data(), last_job_at);
+    }
+    gui::Image tile{32, 32, std::vector<std::uint32_t>(1024)};
+    tile.redrawn = gui::Image::Redrawn{in_view, 0, 1, 0, 32};
+    const auto earlier = buffers.take_earlier(tile);
+    ASSERT_TRUE(earlier);
+    EXPECT_EQ(earlier->buffer.pixels.data(), in_view_at);
+
+    // A job that finds none of its own takes another job's rather than fresh memory, never one in view's.
+    const auto other_in_view = repaired_from(true);
+    const auto other_past_view = repaired_from(false);
+    (void)give(other_in_view);
+    const std::uint32_t* other_job_at = give(other_past_view);
+    EXPECT_EQ(buffers.take(1024).data(), other_job_at);
+    (void)buffers.take(1024);
+    EXPECT_EQ(buffers.bytes_kept(), 1024u * 4);
 }
 
 // An image's buffer goes back with a weak reference to the image, which keeps the image's deleter; the
