@@ -48,4 +48,8 @@ Root register_editor_actions(Root root, EditorContext& cx) {
 // The editor's root as it renders: the listeners on the finished element.
 gui::Div register_editor_actions(gui::Div root, EditorContext& cx);
 
+// A quit asked from a panel's field finds the field's typing applied when it asks about unsaved
+// documents; the quit itself goes on to the application.
+gui::Div apply_field_typing_before_quit(gui::Div root, gui::WeakEntity<Editor> editor);
+
 }  // namespace quirel_app::editor

@@ -133,6 +133,7 @@ gui::AnyElement editor_root_render(Editor& editor, gui::Window& window, EditorCo
         if (auto toasts = ui::toast_overlay(window, app)) std::move(root).child(std::move(*toasts));
     root = listeners::app_action_listeners(std::move(root), handle);
     root = listeners::escape_to_canvas(std::move(root), handle);
+    root = apply_field_typing_before_quit(std::move(root), handle);
     return register_editor_actions(std::move(root), cx).into_element();
 }
 

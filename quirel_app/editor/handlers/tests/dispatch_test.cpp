@@ -84,10 +84,11 @@ struct Dispatch : testing::EditorFixture {
                         std::move(root).child(widgets::NumField{.value = left_edge(*e.current()),
                                                                 .id = "left-edge",
                                                                 .on_change = move_left_edge()});
-                    // As the editor's root: Escape left by a panel goes back to the canvas.
-                    return listeners::escape_to_canvas(register_editor_actions(std::move(root), cx),
-                                                       editor.downgrade())
-                        .into_element();
+                    // As the editor's root: Escape left by a panel goes back to the canvas, and a quit
+                    // applies a field's typing.
+                    root = listeners::escape_to_canvas(register_editor_actions(std::move(root), cx),
+                                                       editor.downgrade());
+                    return apply_field_typing_before_quit(std::move(root), editor.downgrade()).into_element();
                 });
             }};
         });
@@ -384,6 +385,10 @@ TEST_F(Dispatch, ACommandFromANumberFieldAppliesItsTypingFirstAndOnce) {
         {"Add Page", "30", press("p", {.control = true, .shift = true}), 30, 4, 2, 0},
         {"Fit Page", "30", press("0", {.control = true}), 30, 3, 1, 0},
         {"Close", "30", [this] { h.window().dispatch_action(shell::CloseDocument{}, h.app); }, 30, 3, 1, 1},
+        // The application asks about unsaved documents after the dispatch.
+        {"Quit", "30",
+         [&] { EXPECT_FALSE(h.window().dispatch_action(shell::Quit{}, h.app)) << "the quit goes on"; }, 30, 3,
+         1, 0},
         {"Add Page untyped", nullptr, press("p", {.control = true, .shift = true}), 0, 4, 1, 0},
     };
     const std::size_t start = step();
