@@ -223,7 +223,12 @@ bool layout_table(LayoutContext& context, const FlowArguments& args, std::uint64
     result.content_key = (*args.content_keys)[block];
     results.push_back(std::move(result));
     (void)regions;
-    if (overset) return false;
+    if (overset) {
+        // Past the last region, as an overflowing paragraph leaves it: the flow going on after the table,
+        // as when only the blocks after it changed, finds no room either and the story stays overset.
+        cursor = LayoutCursor{0, 0.0f, rects.size(), 0.0f};
+        return false;
+    }
     cursor = LayoutCursor{};
     cursor.has_position = 1;
     cursor.y = static_cast<float>(y + space);

@@ -68,18 +68,23 @@ TEST(TableOverset, RowsPastAFixedFrameAreOversetAndAGrowingFrameTakesThem) {
     }
 }
 
-// The user sizes a grown frame: composed again from the grown one, the story is overset.
-TEST(TableOverset, AGrownFrameSizedByTheUserReportsTheRowsOverset) {
+// The user drags a grown frame's edge: each height on the way is composed, then the step's document,
+// unchanged, once more. The flow then goes on only after the table, from where the table left it.
+TEST(TableOverset, AGrownFrameSizedByTheUserStaysOversetWhenComposedAgain) {
     LayoutContext& context = testing::clean_context();
     model::Document doc = table_frame_document(true);
     ASSERT_FALSE(compose_document(context, doc, CompositionJob{}).front().overset);
-    model::Item& frame = doc.pages.make_mut(0).items.make_mut()[0];
-    std::get<model::TextFrame>(frame.kind).auto_height = false;
-    frame.bounds.y1 = 368;
-    const std::vector<ComposedStory> stories = compose_document(context, doc, CompositionJob{});
-    ASSERT_EQ(stories.size(), 1u);
-    EXPECT_TRUE(stories[0].overset);
-    EXPECT_LE(lowest_cell_bottom(stories[0]), 368.01);
+    for (const double bottom : {364.0, 368.0, 372.0, 372.0}) {
+        model::Item& frame = doc.pages.make_mut(0).items.make_mut()[0];
+        std::get<model::TextFrame>(frame.kind).auto_height = false;
+        frame.bounds.y1 = bottom;
+        const std::vector<ComposedStory> stories = compose_document(context, doc, CompositionJob{});
+        ASSERT_EQ(stories.size(), 1u);
+        EXPECT_TRUE(stories[0].overset) << bottom;
+        ASSERT_FALSE(stories[0].frames.empty());
+        EXPECT_TRUE(stories[0].frames.back().overset) << bottom;
+        EXPECT_LE(lowest_cell_bottom(stories[0]), bottom + 0.01);
+    }
 }
 
 }  // namespace
