@@ -24,9 +24,10 @@ namespace canvas::pool {
 // otherwise pushed them out, and the next key's frame waited for a tile drawn into fresh memory.
 class TileBuffers {
   public:
-    // A tile's words at the largest tile side, six times over: a key that moves the lines below the caret
-    // repairs four to six tiles in view.
-    static constexpr std::size_t kMostBytes = std::size_t{6} * 512 * 512 * 4;
+    // A tile's words at the largest tile side, five times over: a key repairs four tiles in view, one that
+    // moves the lines below the caret up to six, whose sixth may take fresh memory rather than every key
+    // keep a megabyte more.
+    static constexpr std::size_t kMostBytes = std::size_t{5} * 512 * 512 * 4;
 
     explicit TileBuffers(std::size_t most_bytes = kMostBytes) : most_bytes_(most_bytes) {}
 
