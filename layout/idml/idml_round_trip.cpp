@@ -76,8 +76,7 @@ std::string story_key(const StoryContents& story) {
 
 // Every story's contents, the stories in the order of their text and then of all the rest: a read gives
 // them in the order their frames come.
-std::vector<StoryContents> sorted_contents(const layout::model::Document& document,
-                                           const ShownSpecials& shown) {
+std::vector<StoryContents> sorted_contents(const layout::model::Document& document, const ShownWords& shown) {
     std::vector<std::pair<std::string, StoryContents>> keyed;
     for (const auto& story : document.stories) {
         StoryContents contents = story_contents(document, *story, shown);
@@ -187,7 +186,7 @@ std::vector<std::string> story_tables(const layout::model::Document& document) {
 }
 
 std::expected<void, std::string> check_idml_round_trip(const layout::model::Document& document) {
-    const ShownSpecials shown = idml_shown_specials(document);
+    const ShownWords shown = idml_shown_words(document);
     auto bytes = write_idml(document, shown);
     if (!bytes) return std::unexpected(std::string(layout::model::idml_error_text(bytes.error())));
     auto back = read_idml(std::move(*bytes));
@@ -197,7 +196,7 @@ std::expected<void, std::string> check_idml_round_trip(const layout::model::Docu
 
 std::expected<void, std::string> compare_idml_round_trip(const layout::model::Document& document,
                                                          const layout::model::Document& back,
-                                                         const ShownSpecials& shown) {
+                                                         const ShownWords& shown) {
     if (back.pages.size() != document.pages.size()) {
         return std::unexpected(
             fmt::format("{} pages came back as {}", document.pages.size(), back.pages.size()));

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "layout/idml/idml_shown_specials.hpp"
+#include "layout/idml/idml_shown_words.hpp"
 #include "layout/model/document.hpp"
 
 namespace layout::idml {
@@ -26,6 +26,6 @@ std::expected<void, std::string> check_idml_round_trip(const layout::model::Docu
 // runs in `shown`.
 std::expected<void, std::string> compare_idml_round_trip(const layout::model::Document& document,
                                                          const layout::model::Document& back,
-                                                         const ShownSpecials& shown = {});
+                                                         const ShownWords& shown = {});
 
 }  // namespace layout::idml

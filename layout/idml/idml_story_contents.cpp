@@ -236,7 +236,7 @@ std::string run_characters(const Run& run) {
         *run.special);
 }
 
-ParagraphContent paragraph_content(const Document& document, const ShownSpecials& shown, const Para& para,
+ParagraphContent paragraph_content(const Document& document, const ShownWords& shown, const Para& para,
                                    std::string where) {
     const ResolvedParagraph resolved = resolve_style(document.styles, para);
     ParagraphContent out;
@@ -271,7 +271,7 @@ ParagraphContent paragraph_content(const Document& document, const ShownSpecials
 }  // namespace
 
 std::vector<ParagraphContent> story_contents(const Document& document, const Story& story,
-                                             const ShownSpecials& shown) {
+                                             const ShownWords& shown) {
     std::vector<ParagraphContent> out;
     std::size_t paragraphs = 0;
     std::size_t tables = 0;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "layout/idml/idml_shown_specials.hpp"
+#include "layout/idml/idml_shown_words.hpp"
 #include "layout/model/document.hpp"
 
 namespace layout::idml {
@@ -34,7 +34,6 @@ struct ParagraphContent {
 // Every paragraph of the story, those of table cells after their table's place; a run `shown` holds
 // words for counts as those words.
 std::vector<ParagraphContent> story_contents(const layout::model::Document& document,
-                                             const layout::model::Story& story,
-                                             const ShownSpecials& shown = {});
+                                             const layout::model::Story& story, const ShownWords& shown = {});
 
 }  // namespace layout::idml

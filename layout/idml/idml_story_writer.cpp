@@ -72,7 +72,7 @@ const Styles& reader_styles() {
     return styles;
 }
 
-void write_table(IdmlColorTable& table, IdmlHyperlinks& links, const ShownSpecials& shown, std::string& out,
+void write_table(IdmlColorTable& table, IdmlHyperlinks& links, const ShownWords& shown, std::string& out,
                  const Table& t, const std::string& self, bool last) {
     out += fmt::format(
         "<ParagraphStyleRange AppliedParagraphStyle=\"{}\"><CharacterStyleRange "
@@ -277,7 +277,7 @@ std::string_view start_paragraph(ParaStart start) {
 
 }  // namespace
 
-void write_idml_paragraphs(IdmlColorTable& table, IdmlHyperlinks& links, const ShownSpecials& shown,
+void write_idml_paragraphs(IdmlColorTable& table, IdmlHyperlinks& links, const ShownWords& shown,
                            std::string& out, const std::vector<const Para*>& paragraphs, bool more_follows) {
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
         const Para& para = *paragraphs[i];
@@ -356,7 +356,7 @@ void write_idml_paragraphs(IdmlColorTable& table, IdmlHyperlinks& links, const S
     }
 }
 
-std::string idml_story_body(IdmlColorTable& table, IdmlHyperlinks& links, const ShownSpecials& shown,
+std::string idml_story_body(IdmlColorTable& table, IdmlHyperlinks& links, const ShownWords& shown,
                             const Story& story) {
     std::string out =
         fmt::format("<Story Self=\"st{}\" AppliedTOCStyle=\"n\" TrackChanges=\"false\">\n", story.id);

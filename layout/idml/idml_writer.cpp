@@ -173,11 +173,11 @@ std::string idml_page_name(const Document& document, std::size_t page) {
 }
 
 std::expected<std::vector<std::byte>, IdmlError> write_idml(const Document& document) {
-    return write_idml(document, idml_shown_specials(document));
+    return write_idml(document, idml_shown_words(document));
 }
 
 std::expected<std::vector<std::byte>, IdmlError> write_idml(const Document& document,
-                                                            const ShownSpecials& shown) {
+                                                            const ShownWords& shown) {
     IdmlColorTable table{document, {}, {}};
     IdmlHyperlinks links;
     std::vector<Part> parts;

@@ -6,7 +6,7 @@
 
 #include "geometry/affine.hpp"
 #include "layout/idml/idml_error.hpp"
-#include "layout/idml/idml_shown_specials.hpp"
+#include "layout/idml/idml_shown_words.hpp"
 #include "layout/model/document.hpp"
 
 namespace layout::idml {
@@ -17,7 +17,7 @@ namespace layout::idml {
 std::expected<std::vector<std::byte>, IdmlError> write_idml(const layout::model::Document& document);
 // The same with those words given.
 std::expected<std::vector<std::byte>, IdmlError> write_idml(const layout::model::Document& document,
-                                                            const ShownSpecials& shown);
+                                                            const ShownWords& shown);
 
 // Where a page of that size stands in its spread: the spread's origin lies on the spine at half the page's
 // height, a left page to the left of it, a right page (and every page without facing pages) to the right.

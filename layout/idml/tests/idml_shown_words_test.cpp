@@ -5,7 +5,7 @@
 
 #include "layout/idml/idml_reader.hpp"
 #include "layout/idml/idml_round_trip.hpp"
-#include "layout/idml/idml_shown_specials.hpp"
+#include "layout/idml/idml_shown_words.hpp"
 #include "layout/idml/idml_story_writer.hpp"
 #include "layout/idml/idml_writer.hpp"
 #include "layout/idml/tests/whole_document.hpp"
@@ -19,8 +19,8 @@ using testing::styled_para;
 using testing::text_run;
 
 // Three pages numbered 1, 10 and 11 (a section "Two" starts on the second), one story on them: a
-// heading and a paragraph holding `special` between brackets on the second page, an anchor on the third.
-Document three_pages(RunSpecial special) {
+// heading and a paragraph holding `mark` between brackets on the second page, an anchor on the third.
+Document three_pages(RunSpecial mark) {
     Document document = default_styles(Setup{});
     document.info.title = "The Book";
     document.info.author = "A. Writer";
@@ -40,7 +40,7 @@ Document three_pages(RunSpecial special) {
     story.blocks = BlockList(std::vector<Block>{
         styled_para("body", {text_run("Start.")}),
         second,
-        styled_para("body", {text_run("["), special_run(std::move(special)), text_run("]")}),
+        styled_para("body", {text_run("["), special_run(std::move(mark)), text_run("]")}),
         third,
     });
     testing::place_story(document, std::move(story), {36, 36, 559, 806});
@@ -56,8 +56,8 @@ compose::CompositionJob dated_job() {
     return job;
 }
 
-// The Content elements of the paragraph that holds the special, joined by "|".
-std::string written_brackets(const Document& document, const ShownSpecials& shown) {
+// The Content elements of the paragraph that holds the mark, joined by "|".
+std::string written_brackets(const Document& document, const ShownWords& shown) {
     IdmlColorTable colours{document, {}, {}};
     IdmlHyperlinks links;
     const std::string body = idml_story_body(colours, links, shown, *document.stories[0]);
@@ -72,12 +72,12 @@ std::string written_brackets(const Document& document, const ShownSpecials& show
     return out;
 }
 
-// A special the file has no mark for is written as the words our layout shows for it on its page, so
+// What the file has no mark for is written as the words our layout shows for it on its page, so
 // another program shows the same line.
-TEST(IdmlShownSpecials, EachIsWrittenAsTheWordsItShowsOnItsPage) {
+TEST(IdmlShownWords, EachIsWrittenAsTheWordsItShowsOnItsPage) {
     const struct {
         const char* kind;
-        RunSpecial special;
+        RunSpecial mark;
         const char* written;
     } cases[] = {
         {"next page", PageNumber{PageNumberKind::Next}, "[|11|]|"},
@@ -99,14 +99,14 @@ TEST(IdmlShownSpecials, EachIsWrittenAsTheWordsItShowsOnItsPage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        const Document document = three_pages(c.special);
-        EXPECT_EQ(written_brackets(document, idml_shown_specials(document, dated_job())), c.written);
+        const Document document = three_pages(c.mark);
+        EXPECT_EQ(written_brackets(document, idml_shown_words(document, dated_job())), c.written);
     }
 }
 
 // A template's story stands on every page of it: what shows its own page there has no one text and stays
 // out, where one page's words would stand on all of them; what is the same on every page is written.
-TEST(IdmlShownSpecials, ATemplatesPageDependentWordsStayOut) {
+TEST(IdmlShownWords, ATemplatesPageDependentWordsStayOut) {
     Document document = three_pages(PageNumber{PageNumberKind::Count});
     Story header;
     header.id = take_id(document);
@@ -131,7 +131,7 @@ TEST(IdmlShownSpecials, ATemplatesPageDependentWordsStayOut) {
     for (std::size_t p = 0; p < document.pages.size(); ++p) document.pages.make_mut(p).master = master.id;
     document.stories.emplace_back(std::move(header));
 
-    const ShownSpecials shown = idml_shown_specials(document, dated_job());
+    const ShownWords shown = idml_shown_words(document, dated_job());
     const Para& para = std::get<Para>(document.stories.back()->blocks[0]);
     EXPECT_FALSE(shown.contains(&para.runs[0]));  // the running header
     EXPECT_FALSE(shown.contains(&para.runs[2]));  // the next page's number
@@ -143,26 +143,26 @@ TEST(IdmlShownSpecials, ATemplatesPageDependentWordsStayOut) {
 
 // The marks the file has stay marks, and the novel's kind of document, without such a run, is not
 // composed for them.
-TEST(IdmlShownSpecials, MarkedSpecialsAreNotSpelledOut) {
+TEST(IdmlShownWords, WhatTheFileMarksIsNotSpelledOut) {
     const RunSpecial marked[] = {PageNumber{PageNumberKind::Current}, SectionMarker{}, Anchor{"here"}};
-    for (const RunSpecial& special : marked) {
-        const Document document = three_pages(special);
-        EXPECT_TRUE(idml_shown_specials(document, dated_job()).empty());
+    for (const RunSpecial& mark : marked) {
+        const Document document = three_pages(mark);
+        EXPECT_TRUE(idml_shown_words(document, dated_job()).empty());
     }
-    const ShownSpecials none;
+    const ShownWords none;
     EXPECT_NE(written_brackets(three_pages(PageNumber{PageNumberKind::Current}), none).find("[|]|"),
               std::string::npos);
 }
 
 // Read back, the words are plain text of the same characters: the check says so by name, and fails
 // with the lost words when they are not there.
-TEST(IdmlShownSpecials, TheCheckNamesWordsThatCameBackAsText) {
+TEST(IdmlShownWords, TheCheckNamesWordsThatCameBackAsText) {
     const Document document = three_pages(CrossRef{Anchor{"there"}, "see page {page}", "?"});
     const auto check = check_idml_round_trip(document);
     ASSERT_FALSE(check.has_value());
     EXPECT_EQ(check.error(), "the cross-reference \"see page 11\" in paragraph 3 came back as text");
 
-    const ShownSpecials shown = idml_shown_specials(document, dated_job());
+    const ShownWords shown = idml_shown_words(document, dated_job());
     auto back = read_idml(*write_idml(document, shown));
     ASSERT_TRUE(back.has_value());
     Para lost = std::get<Para>(back->stories[0]->blocks[2]);

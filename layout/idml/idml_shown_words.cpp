@@ -1,4 +1,4 @@
-#include "layout/idml/idml_shown_specials.hpp"
+#include "layout/idml/idml_shown_words.hpp"
 
 #include <algorithm>
 #include <functional>
@@ -28,7 +28,7 @@ void visit_block_runs(const Block& block, const RunVisit& visit) {
     }
 }
 
-bool holds_shown_special(const Document& document) {
+bool holds_run_written_as_shown(const Document& document) {
     bool found = false;
     for (const auto& story : document.stories) {
         for (const Block& block : story->blocks) {
@@ -55,9 +55,9 @@ bool written_as_shown(const Run& run) {
            std::holds_alternative<CrossRef>(*run.special);
 }
 
-ShownSpecials idml_shown_specials(const Document& document, const compose::CompositionJob& job) {
-    ShownSpecials shown;
-    if (!holds_shown_special(document)) return shown;
+ShownWords idml_shown_words(const Document& document, const compose::CompositionJob& job) {
+    ShownWords shown;
+    if (!holds_run_written_as_shown(document)) return shown;
     compose::LayoutContext context(text_engine::scan_system_fonts());
     const std::vector<compose::ComposedStory> composed = compose::compose_document(context, document, job);
     auto add = [&](const Run& run, std::uint64_t page) {
@@ -94,10 +94,10 @@ ShownSpecials idml_shown_specials(const Document& document, const compose::Compo
     return shown;
 }
 
-ShownSpecials idml_shown_specials(const Document& document) {
+ShownWords idml_shown_words(const Document& document) {
     compose::CompositionJob job;
     job.date = compose::today_utc();
-    return idml_shown_specials(document, job);
+    return idml_shown_words(document, job);
 }
 
 }  // namespace layout::idml
