@@ -106,7 +106,7 @@ class DocxImport {
                 if (const pugi::xml_node content = first_child_named(child, "sdtContent")) {
                     read_body(content, out, depth + 1);
                 }
-            } else if (name == "ins" || name == "smartTag" || name == "customXml") {
+            } else if (name == "ins" || name == "moveTo" || name == "smartTag" || name == "customXml") {
                 read_body(child, out, depth + 1);
             }
         }
@@ -141,8 +141,20 @@ class DocxImport {
                     break;
                 }
             }
+            // A list's level that names the paragraph's style is where its paragraphs stand, whatever
+            // level the style gives.
+            if (num_id && style_id) {
+                if (const auto own = list_level_of_style(numbering_, *num_id, *style_id)) level = *own;
+            }
         }
-        if (heading || num_id == std::optional<std::string>("0")) num_id.reset();
+        if (num_id == std::optional<std::string>("0")) num_id.reset();
+        // A numbered heading keeps its number as text before its words, as nothing else would show it.
+        std::optional<std::string> heading_label;
+        if (heading && num_id && numbering_.lists.contains(*num_id)) {
+            heading_label = next_list_marker(numbering_, *num_id, level);
+            if (!heading_label->empty()) *heading_label += list_label_suffix(numbering_, *num_id, level);
+        }
+        if (heading) num_id.reset();
 
         ImportParagraph record;
         if (heading) {
@@ -166,6 +178,8 @@ class DocxImport {
         const DocxRunProps paragraph_props = paragraph_run_props(styles_, style_id, cell_run_props_);
         ParagraphBuilder builder{template_piece, std::move(record), TextStats{}, out};
         builder.stats.size = kDefaultSize;
+        if (heading_label && !heading_label->empty())
+            add_text(builder, *heading_label, resolve_run(pugi::xml_node(), paragraph_props), std::nullopt);
         read_runs(p, paragraph_props, std::nullopt, builder, 0);
         flush(builder, !builder.emitted);
         // A section that ends here and whose next one starts a page, as a section break of the kind
@@ -229,8 +243,8 @@ class DocxImport {
                 std::optional<std::string> inner = link;
                 if (!inner) inner = rtf_hyperlink_target(xml_attribute(child, "instr").value_or(""));
                 read_runs(child, paragraph_props, inner, builder, depth + 1);
-            } else if (name == "ins" || name == "bdo" || name == "dir" || name == "smartTag" ||
-                       name == "customXml") {
+            } else if (name == "ins" || name == "moveTo" || name == "bdo" || name == "dir" ||
+                       name == "smartTag" || name == "customXml") {
                 read_runs(child, paragraph_props, link, builder, depth + 1);
             } else if (name == "sdt") {
                 if (const pugi::xml_node content = first_child_named(child, "sdtContent")) {
@@ -276,20 +290,27 @@ class DocxImport {
     void read_run(pugi::xml_node r, const DocxRunProps& paragraph_props,
                   const std::optional<std::string>& link, ParagraphBuilder& builder) {
         const ResolvedRun run = resolve_run(first_child_named(r, "rPr"), paragraph_props);
-        if (run.hidden) return;
-        builder.stats.size = run.size;
-        const std::optional<std::string> run_link = link ? link : field_link_;
+        if (!run.hidden) builder.stats.size = run.size;
         for (pugi::xml_node child : r.children()) {
             if (child.type() != pugi::node_element) continue;
             const std::string_view name = local_name(child);
+            if (name == "fldChar") {
+                read_field_char(xml_attribute(child, "fldCharType").value_or(""));
+                continue;
+            }
+            if (name == "instrText") {
+                if (!fields_.empty() && !fields_.back().in_result && is_text_node(child.first_child()) &&
+                    fields_.back().instruction.size() < 0x10000)
+                    fields_.back().instruction += xml_text(child.first_child());
+                continue;
+            }
+            // Hidden text, and what stands in a field's instruction (a nested field's result too), is not
+            // shown; the marks of fields are read also in hidden text, so that fields stay paired.
+            if (run.hidden || !showing_field_results()) continue;
+            const std::optional<std::string> run_link = link ? link : field_link();
             if (name == "t") {
                 if (is_text_node(child.first_child()))
                     add_text(builder, xml_text(child.first_child()), run, run_link);
-            } else if (name == "fldChar") {
-                read_field_char(xml_attribute(child, "fldCharType").value_or(""));
-            } else if (name == "instrText") {
-                if (in_instruction_ && is_text_node(child.first_child()) && instruction_.size() < 0x10000)
-                    instruction_ += xml_text(child.first_child());
             } else if (name == "br") {
                 if (xml_attribute(child, "type") == std::optional<std::string>("page")) {
                     flush(builder, false);
@@ -323,19 +344,33 @@ class DocxImport {
     // Fields nest, as a page number inside a link: the innermost link in force gives the text its target.
     void read_field_char(std::string_view type) {
         if (type == "begin") {
-            if (field_links_.size() < kMaxDepth) field_links_.emplace_back();
-            instruction_.clear();
-            in_instruction_ = true;
+            if (fields_.size() < kMaxDepth)
+                fields_.emplace_back();
+            else
+                ++fields_past_depth_;
         } else if (type == "separate") {
-            in_instruction_ = false;
-            if (!field_links_.empty()) field_links_.back() = rtf_hyperlink_target(instruction_);
+            if (fields_past_depth_ == 0 && !fields_.empty() && !fields_.back().in_result) {
+                fields_.back().in_result = true;
+                fields_.back().link = rtf_hyperlink_target(fields_.back().instruction);
+            }
         } else if (type == "end") {
-            in_instruction_ = false;
-            if (!field_links_.empty()) field_links_.pop_back();
+            if (fields_past_depth_ != 0)
+                --fields_past_depth_;
+            else if (!fields_.empty())
+                fields_.pop_back();
         }
-        field_link_.reset();
-        for (auto it = field_links_.rbegin(); it != field_links_.rend() && !field_link_; ++it)
-            field_link_ = *it;
+    }
+
+    bool showing_field_results() const {
+        return fields_past_depth_ == 0 &&
+               std::all_of(fields_.begin(), fields_.end(), [](const OpenField& f) { return f.in_result; });
+    }
+
+    std::optional<std::string> field_link() const {
+        for (auto it = fields_.rbegin(); it != fields_.rend(); ++it) {
+            if (it->link) return it->link;
+        }
+        return std::nullopt;
     }
 
     PictureBytes picture_at(const std::string& path) {
@@ -477,10 +512,13 @@ class DocxImport {
     DocxNumbering numbering_;
     DocxRelationships relationships_;
     DocxNotes notes_;
-    std::string instruction_;  // of the field being read
-    bool in_instruction_ = false;
-    std::vector<std::optional<std::string>> field_links_;  // of the fields open, outermost first
-    std::optional<std::string> field_link_;
+    struct OpenField {
+        std::string instruction;
+        bool in_result = false;  // past its separator, where the text it shows stands
+        std::optional<std::string> link;
+    };
+    std::vector<OpenField> fields_;  // outermost first
+    std::size_t fields_past_depth_ = 0;
     std::unordered_map<std::string, PictureBytes> picture_cache_;
     DocxSizeAccount size_;
     std::optional<ImportError> error_;

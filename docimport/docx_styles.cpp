@@ -139,8 +139,15 @@ void note_paragraph_text(pugi::xml_node node, std::string& out, int depth) {
             out += '\t';
         } else if (name == "br" || name == "cr") {
             out += '\n';
-        } else if (name == "r" || name == "hyperlink" || name == "ins" || name == "smartTag" ||
-                   name == "sdt" || name == "sdtContent" || name == "customXml" || name == "fldSimple") {
+        } else if (name == "noBreakHyphen") {
+            out += '-';
+        } else if (name == "r") {
+            const pugi::xml_node rpr = first_child_named(child, "rPr");
+            if (docx_on_off(first_child_named(rpr, "vanish")) != std::optional<bool>(true))
+                note_paragraph_text(child, out, depth + 1);
+        } else if (name == "hyperlink" || name == "ins" || name == "moveTo" || name == "smartTag" ||
+                   name == "sdt" || name == "sdtContent" || name == "customXml" || name == "fldSimple" ||
+                   name == "dir" || name == "bdo") {
             note_paragraph_text(child, out, depth + 1);
         }
     }
@@ -288,6 +295,11 @@ DocxListLevel read_list_level(pugi::xml_node lvl) {
     level.number_format = cut_chars(docx_val(first_child_named(lvl, "numFmt")).value_or("decimal"), kMaxText);
     level.level_text = cut_chars(docx_val(first_child_named(lvl, "lvlText")).value_or(""), kMaxText);
     level.start = start_value(first_child_named(lvl, "start")).value_or(1);
+    level.paragraph_style = cut_chars(docx_val(first_child_named(lvl, "pStyle")).value_or(""), kMaxText);
+    if (const auto suffix = docx_val(first_child_named(lvl, "suff"))) {
+        if (*suffix == "space") level.suffix = " ";
+        if (*suffix == "nothing") level.suffix.clear();
+    }
     return level;
 }
 
@@ -475,6 +487,24 @@ std::string next_list_marker(DocxNumbering& numbering, const std::string& num_id
         marker = std::move(replaced);
     }
     return marker;
+}
+
+std::optional<std::uint8_t> list_level_of_style(const DocxNumbering& numbering, const std::string& num_id,
+                                                std::string_view style_id) {
+    const auto found = numbering.lists.find(num_id);
+    if (found == numbering.lists.end() || style_id.empty()) return std::nullopt;
+    const DocxList& list = *found->second;
+    for (std::size_t level = 0; level < list.size(); ++level) {
+        if (list[level].paragraph_style == style_id) return static_cast<std::uint8_t>(level);
+    }
+    return std::nullopt;
+}
+
+std::string_view list_label_suffix(const DocxNumbering& numbering, const std::string& num_id,
+                                   std::uint8_t level) {
+    const auto found = numbering.lists.find(num_id);
+    if (found == numbering.lists.end()) return "\t";
+    return (*found->second)[std::min<std::uint8_t>(level, 8)].suffix;
 }
 
 }  // namespace docimport

@@ -50,6 +50,8 @@ struct DocxListLevel {
     std::string number_format = "bullet";
     std::string level_text;
     std::uint32_t start = 1;
+    std::string paragraph_style;  // the style whose paragraphs stand at this level, when one is named
+    std::string suffix = "\t";    // what follows the label: a tab, a space or nothing
 };
 
 using DocxList = std::array<DocxListLevel, 9>;
@@ -98,6 +100,12 @@ std::optional<std::uint8_t> paragraph_style_indent(const DocxStyles& styles,
 bool paragraph_page_break(const DocxStyles& styles, pugi::xml_node ppr,
                           const std::optional<std::string>& style_id);
 std::string next_list_marker(DocxNumbering& numbering, const std::string& num_id, std::uint8_t level);
+// The level of a list that names the paragraph style as its own, for paragraphs numbered by their style.
+std::optional<std::uint8_t> list_level_of_style(const DocxNumbering& numbering, const std::string& num_id,
+                                                std::string_view style_id);
+// What follows the label of a list's level.
+std::string_view list_label_suffix(const DocxNumbering& numbering, const std::string& num_id,
+                                   std::uint8_t level);
 
 // The val attribute of an element.
 std::optional<std::string> docx_val(pugi::xml_node element);

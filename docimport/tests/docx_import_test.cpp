@@ -138,7 +138,7 @@ TEST(DocxImport, StylesNumberingAndHeadings) {
               (std::vector<std::string>{"h2 c", "h3 o", "p l", "p [bi:bi]", "p 1.@0 one", "p 1.a)@1 sub",
                                         "p 1.b)@1 sub2", "p 2.@0 two", "p 2.a)@1 again", "p @2 none",
                                         "p 1.@0 other", "p zero", "p 3.@0 from style", "p \u25aa@12 unknown",
-                                        "p [i^k:n][iC:b][i_:s][i:r][i_:u]", "h2 heading"}));
+                                        "p [i^k:n][iC:b][i_:s][i:r][i_:u]", "h2 4.\theading"}));
 }
 
 // LibreOffice and pandoc give a numbering instance levels or starts of its own over a shared list.
@@ -223,6 +223,90 @@ TEST(DocxImport, HyperlinkFieldsLinkTheirResult) {
                   "p a [:web3!->https://f.example/] b here today[:simple->https://s.example/]"}));
 }
 
+// What Word shows of a field is its result: a field nested in another's instruction shows nothing of its
+// own, a field without a result shows nothing, and a field whose marks are hidden still ends where its
+// end mark stands. Of tracked changes the text now in place shows: inserted and moved-here text, not
+// deleted or moved-away text.
+TEST(DocxImport, FieldResultsAndTrackedChangesShowAsWordShowsThem) {
+    const auto mark = [](const std::string& type, const std::string& props = "") {
+        return "<w:r><w:rPr>" + props + "</w:rPr><w:fldChar w:fldCharType='" + type + "'/></w:r>";
+    };
+    const auto instruction = [](const std::string& text, const std::string& props = "") {
+        return "<w:r><w:rPr>" + props + "</w:rPr><w:instrText xml:space='preserve'>" + text +
+               "</w:instrText></w:r>";
+    };
+    const std::string hidden = "<w:vanish/>";
+    const std::vector<DocxCase> cases = {
+        {"a field in another's instruction",
+         "<w:p>" + run("A") + mark("begin") + instruction(" IF ") + mark("begin") +
+             instruction(" MERGEFIELD x ") + mark("separate") + run("«x»") + mark("end") +
+             instruction(" = \"\" \"empty\" \"full\" ") + mark("separate") + run("full") + mark("end") +
+             run("B") + "</w:p>",
+         {"p AfullB"}},
+        {"a field without a result",
+         "<w:p>" + run("Index") + mark("begin") + instruction(" XE \"entry\" ") + mark("end") + run("ed") +
+             "</w:p>",
+         {"p Indexed"}},
+        {"an instruction split over runs",
+         "<w:p>" + mark("begin") + instruction(" HYPERLINK \"https://exa") + instruction("mple.org/\" ") +
+             mark("separate") + run("site") + mark("end") + "</w:p>",
+         {"p [:site->https://example.org/]"}},
+        {"a field whose marks are hidden",
+         "<w:p>" + mark("begin", hidden) + instruction(" HYPERLINK \"https://h.org/\" ", hidden) +
+             mark("separate", hidden) + run("shown") + mark("end", hidden) + run(" after") + "</w:p>",
+         {"p [:shown->https://h.org/] after"}},
+        {"moved and deleted text",
+         "<w:p>" + run("kept ") + "<w:moveFrom w:id='1'>" + run("away") + "</w:moveFrom><w:del w:id='2'>" +
+             "<w:r><w:delText>gone</w:delText></w:r></w:del><w:moveTo w:id='3'>" + run("here") +
+             "</w:moveTo><w:ins w:id='4'>" + run(" new") + "</w:ins></w:p>",
+         {"p kept here new"}},
+        {"a paragraph moved here",
+         "<w:moveTo w:id='1'><w:p>" + run("moved") + "</w:p></w:moveTo>",
+         {"p moved"}},
+    };
+    for (const DocxCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(describe_docx(c.body), c.expected);
+    }
+}
+
+// Word numbers paragraphs by their style: a list's level that names the style sets its paragraphs at
+// that level, whatever the style's own numbering says; a numbered heading keeps its number as text,
+// with what the level puts after it.
+TEST(DocxImport, StyleListsTakeTheirLevelAndHeadingsKeepTheirNumber) {
+    const auto level = [](int index, const std::string& format, const std::string& text,
+                          const std::string& style, const std::string& suffix = "") {
+        return "<w:lvl w:ilvl='" + std::to_string(index) + "'><w:start w:val='1'/><w:numFmt w:val='" +
+               format + "'/><w:pStyle w:val='" + style + "'/>" + suffix + "<w:lvlText w:val='" + text +
+               "'/></w:lvl>";
+    };
+    const std::string numbering =
+        "<w:numbering xmlns:w='w'><w:abstractNum w:abstractNumId='0'>" + level(0, "decimal", "%1.", "H1") +
+        level(1, "decimal", "%1.%2", "H2", "<w:suff w:val='space'/>") + "</w:abstractNum>" +
+        "<w:abstractNum w:abstractNumId='1'>" + level(0, "decimal", "%1.", "List") +
+        level(1, "lowerLetter", "%2)", "List2") + "</w:abstractNum>" +
+        "<w:num w:numId='1'><w:abstractNumId w:val='0'/></w:num>"
+        "<w:num w:numId='2'><w:abstractNumId w:val='1'/></w:num></w:numbering>";
+    const auto style = [](const std::string& id, const std::string& name, const std::string& num) {
+        return "<w:style w:styleId='" + id + "'><w:name w:val='" + name + "'/><w:pPr><w:numPr>" + num +
+               "</w:numPr></w:pPr></w:style>";
+    };
+    const std::string styles = styles_part(
+        style("H1", "heading 1", "<w:numId w:val='1'/>") + style("H2", "heading 2", "<w:numId w:val='1'/>") +
+        style("List", "List Number", "<w:numId w:val='2'/>") +
+        style("List2", "List Number 2", "<w:ilvl w:val='0'/><w:numId w:val='2'/>") +
+        style("Unlisted", "heading 1", "<w:numId w:val='7'/>"));
+    const auto styled = [](const std::string& id, const std::string& text) {
+        return "<w:p><w:pPr><w:pStyle w:val='" + id + "'/></w:pPr>" + run(text) + "</w:p>";
+    };
+    const std::string body = styled("H1", "Intro") + styled("H2", "Background") + styled("List", "first") +
+                             styled("List2", "sub a") + styled("List2", "sub b") + styled("List", "second") +
+                             styled("H1", "Methods") + styled("Unlisted", "No list");
+    EXPECT_EQ(describe_docx(body, {{"word/styles.xml", styles}, {"word/numbering.xml", numbering}}),
+              (std::vector<std::string>{"h1 1.\tIntro", "h2 1.1 Background", "p 1.@0 first", "p a)@1 sub a",
+                                        "p b)@1 sub b", "p 2.@0 second", "h1 2.\tMethods", "h1 No list"}));
+}
+
 // Note references take the texts of the notes part; a separator is no note, and a reference to no
 // note adds nothing.
 TEST(DocxImport, NoteReferencesTakeTheirNotesText) {
@@ -230,12 +314,14 @@ TEST(DocxImport, NoteReferencesTakeTheirNotesText) {
         "<w:footnotes xmlns:w='w'><w:footnote w:type='separator' w:id='-1'><w:p>" + run("---") +
         "</w:p></w:footnote><w:footnote w:id='1'><w:p><w:r><w:footnoteRef/></w:r>" + run(" see ") +
         "<w:hyperlink>" + run("there") + "</w:hyperlink><w:r><w:tab/></w:r></w:p><w:p>" + run("more") +
+        run(" hidden", "<w:vanish/>") + "<w:moveTo w:id='1'>" + run(" moved") +
+        "</w:moveTo><w:r><w:t>non</w:t><w:noBreakHyphen/><w:t>stop</w:t></w:r>" +
         "</w:p></w:footnote></w:footnotes>";
     const std::string body =
         "<w:p>" + run("a") + "<w:r><w:footnoteReference w:id='1'/></w:r>" + run("b") +
         "<w:r><w:footnoteReference w:id='-1'/><w:endnoteReference w:id='1'/></w:r></w:p>";
     EXPECT_EQ(describe_docx(body, {{"word/footnotes.xml", notes}}),
-              (std::vector<std::string>{"p a[note:see there\t\nmore]b"}));
+              (std::vector<std::string>{"p a[note:see there\t\nmore movednon-stop]b"}));
 }
 
 TEST(DocxImport, APageBreakBeforeAParagraphStartsAPage) {
