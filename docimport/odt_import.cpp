@@ -60,7 +60,7 @@ class OdtImport {
                 read_list(child, out, list);
             } else if (name == "table") {
                 read_table(child, out);
-            } else if (name == "section" || name == "index-body" || name == "table-of-content" ||
+            } else if (name == "section" || name == "index-body" || name == "index-title" || is_index(name) ||
                        name == "list-item" || name == "deletion") {
                 read_body(child, out, list);
             }
@@ -68,6 +68,13 @@ class OdtImport {
     }
 
   private:
+    // The tables of contents, figures and the rest, whose entries LibreOffice keeps as text.
+    static bool is_index(std::string_view name) {
+        return name == "table-of-content" || name == "illustration-index" || name == "table-index" ||
+               name == "object-index" || name == "user-index" || name == "alphabetical-index" ||
+               name == "bibliography";
+    }
+
     bool count(std::uint64_t amount) {
         content_bytes_ = saturating_add(content_bytes_, amount);
         if (content_bytes_ > kContentLimit) exhausted_ = true;
@@ -76,6 +83,9 @@ class OdtImport {
 
     void read_paragraph(pugi::xml_node element, bool heading, std::vector<ImportBlock>& out,
                         const std::optional<OdtListContext>& list) {
+        for (pugi::xml_node child : element.children()) {
+            if (is_named(child, "hidden-paragraph") && is_hidden_field(child)) return;
+        }
         ImportParagraph paragraph;
         const std::optional<std::string> style_name = xml_attribute(element, "style-name");
         if (heading) {
@@ -136,12 +146,18 @@ class OdtImport {
             const OdtListLevels* levels = list_levels(override     ? override
                                                       : style_name ? style_name
                                                                    : paragraph_list_style(child));
-            number = item_number(child, levels, depth, first, number);
-            first = false;
             OdtListContext context{depth, std::nullopt, override ? override : style_name,
                                    outer ? outer->numbers : std::vector<std::uint64_t>{}};
-            context.numbers.push_back(number);
-            context.marker = odt_list_marker(levels, context.numbers);
+            if (is_named(child, "list-header")) {
+                // A list's header stands in its place without a label and counts for nothing.
+                context.numbers.push_back(first ? 0 : number);
+                context.marker.emplace();
+            } else {
+                number = item_number(child, levels, depth, first, number);
+                first = false;
+                context.numbers.push_back(number);
+                context.marker = odt_list_marker(levels, context.numbers);
+            }
             read_body(child, out, context);
         }
         if (depth != 0 || first) return;
@@ -340,6 +356,7 @@ class OdtImport {
             } else if (name == "line-break") {
                 add_text(paragraph, "\n", flags, link);
             } else if (name == "span") {
+                if (odt_hidden(styles_, xml_attribute(child, "style-name"))) continue;
                 read_inline(child, paragraph,
                             odt_run_flags(styles_, xml_attribute(child, "style-name"), flags), link, pictures,
                             depth + 1);
@@ -358,12 +375,18 @@ class OdtImport {
                 const std::string text = odt_note_text(first_child_named(child, "note-body"));
                 if (count(text.size() + SizeAccount::kBlockCost)) add_footnote(paragraph, text);
             } else if (name == "annotation" || name == "bookmark" || name == "bookmark-start" ||
-                       name == "bookmark-end" || name == "sequence-decls") {
+                       name == "bookmark-end" || name == "sequence-decls" || is_hidden_field(child)) {
                 continue;
             } else {
                 read_inline(child, paragraph, flags, link, pictures, depth + 1);
             }
         }
+    }
+
+    // Text that a condition hides, as the file says it is now.
+    static bool is_hidden_field(pugi::xml_node element) {
+        return (is_named(element, "hidden-text") || is_named(element, "hidden-paragraph")) &&
+               xml_attribute(element, "is-hidden") == std::optional<std::string>("true");
     }
 
     // A note's paragraphs apart by line feeds, as the note shows their text.

@@ -55,6 +55,7 @@ void read_text_properties(pugi::xml_node properties, OdtStyle& style) {
     style.code.reset();
     style.upper.reset();
     style.small_caps.reset();
+    style.hidden.reset();
     style.position.reset();
     style.colour.reset();
     if (auto v = xml_attribute(properties, "font-weight")) style.bold = weight_is_bold(*v);
@@ -64,6 +65,7 @@ void read_text_properties(pugi::xml_node properties, OdtStyle& style) {
     if (auto v = xml_attribute(properties, "text-position")) style.position = text_position(*v);
     if (auto v = xml_attribute(properties, "text-transform")) style.upper = *v == "uppercase";
     if (auto v = xml_attribute(properties, "font-variant")) style.small_caps = *v == "small-caps";
+    if (auto v = xml_attribute(properties, "display")) style.hidden = *v == "none";
     if (auto v = xml_attribute(properties, "font-name")) {
         const std::string name = lowered(*v);
         style.code = name.find("mono") != std::string::npos || name.find("courier") != std::string::npos;
@@ -312,6 +314,15 @@ std::optional<ImportColour> odt_cell_background(const OdtStyles& styles,
     return walk_chain(styles, *style_name, [](const OdtStyle* style, const std::string&) {
         return style != nullptr ? style->background : std::nullopt;
     });
+}
+
+bool odt_hidden(const OdtStyles& styles, const std::optional<std::string>& style_name) {
+    if (!style_name) return false;
+    return walk_chain(styles, *style_name,
+                      [](const OdtStyle* style, const std::string&) {
+                          return style != nullptr ? style->hidden : std::nullopt;
+                      })
+        .value_or(false);
 }
 
 RunFlags odt_run_flags(const OdtStyles& styles, const std::optional<std::string>& style_name,

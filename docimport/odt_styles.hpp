@@ -16,7 +16,7 @@ struct OdtStyle {
     std::string name;
     std::optional<std::string> display_name;
     std::optional<std::string> parent;
-    std::optional<bool> bold, italic, underline, strike, code, upper, small_caps;
+    std::optional<bool> bold, italic, underline, strike, code, upper, small_caps, hidden;
     std::optional<ImportPosition> position;
     std::optional<ImportAlign> align;
     std::optional<bool> page_break;                     // whether its paragraphs start a page
@@ -64,6 +64,8 @@ std::optional<std::string> odt_list_style(const OdtStyles& styles, std::string_v
 // The background of a table, row or cell of the style, or of the style it is based on.
 std::optional<ImportColour> odt_cell_background(const OdtStyles& styles,
                                                 const std::optional<std::string>& style_name);
+// Whether text of the style is hidden, as LibreOffice hides text set not to display.
+bool odt_hidden(const OdtStyles& styles, const std::optional<std::string>& style_name);
 RunFlags odt_run_flags(const OdtStyles& styles, const std::optional<std::string>& style_name,
                        RunFlags inherited);
 

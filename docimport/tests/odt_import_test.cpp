@@ -113,6 +113,23 @@ TEST(OdtImport, ParagraphsHeadingsAndRuns) {
          "text:style-name='NoSC'>e</text:span><text:span text:style-name='Upper'>f</text:span></text:p>",
          {"p [k:a][^k:b][k:c][_k:d]e[^C:f]"}},
         {"alignment", bold_style, "<text:p text:style-name='C'>a</text:p>", {"p a"}},
+        {"hidden text",
+         "<style:style style:name='Hide'><style:text-properties text:display='none'/></style:style>"
+         "<style:style style:name='HideToo' style:parent-style-name='Hide'/>"
+         "<style:style style:name='Show'><style:text-properties text:display='true'/></style:style>",
+         "<text:p>a<text:span text:style-name='Hide'>b</text:span><text:span text:style-name='HideToo'>c"
+         "</text:span><text:span text:style-name='Show'>d</text:span><text:hidden-text text:is-hidden='true' "
+         "text:string-value='e'>e</text:hidden-text><text:hidden-text text:is-hidden='false'>f"
+         "</text:hidden-text></text:p><text:p><text:hidden-paragraph text:is-hidden='true'/>gone</text:p>",
+         {"p adf"}},
+        {"the titles and entries of indexes",
+         "",
+         "<text:table-of-content><text:table-of-content-source/><text:index-body><text:index-title>"
+         "<text:p>Contents</text:p></text:index-title><text:p>Intro<text:tab/>1</text:p></text:index-body>"
+         "</text:table-of-content><text:illustration-index><text:index-body><text:p>Figure 1</text:p>"
+         "</text:index-body></text:illustration-index><text:alphabetical-index><text:index-body><text:p>"
+         "word, 2</text:p></text:index-body></text:alphabetical-index>",
+         {"p Contents", "p Intro\t1", "p Figure 1", "p word, 2"}},
         {"sections and tracked changes",
          "",
          "<text:tracked-changes><text:changed-region><text:deletion><text:p>gone</text:p></text:deletion>"
@@ -186,7 +203,12 @@ TEST(OdtImport, ListsNumberOrBulletByDepth) {
                            "<text:list text:style-name='R'><text:list-header><text:p>h</text:p>"
                            "</text:list-header>" +
                                item("<text:p>x</text:p>") + item("<text:p>y</text:p>") + "</text:list>"),
-              (std::vector<std::string>{"p i.@0 h", "p ii.@0 x", "p iii.@0 y"}));
+              (std::vector<std::string>{"p @0 h", "p i.@0 x", "p ii.@0 y"}));
+    // A header between items neither shows a label nor counts.
+    EXPECT_EQ(describe_odt(roman, "<text:list text:style-name='R'>" + item("<text:p>x</text:p>") +
+                                      "<text:list-header><text:p>h</text:p></text:list-header>" +
+                                      item("<text:p>y</text:p>") + "</text:list>"),
+              (std::vector<std::string>{"p i.@0 x", "p @0 h", "p ii.@0 y"}));
     EXPECT_EQ(describe_odt(roman,
                            "<text:list text:style-name='Bul'>" + item("<text:p>x</text:p>") + "</text:list>"),
               (std::vector<std::string>{"p \u2022@0 x"}));
