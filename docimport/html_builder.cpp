@@ -13,6 +13,7 @@
 #include "docimport/picture_size.hpp"
 #include "docimport/text_decoding.hpp"
 #include "docimport/unicode_space.hpp"
+#include "docimport/word_html_lists.hpp"
 
 namespace docimport {
 namespace {
@@ -69,12 +70,6 @@ bool asks_page_break(HtmlAttributes attributes) {
            says_page(style_property(attributes, "break-before"));
 }
 
-// The spaces a browser shows as they are: no-break, thin, em, ideographic and the like. Only the others fold.
-bool is_kept_space(char32_t cp) {
-    return cp == 0xA0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x202F || cp == 0x205F ||
-           cp == 0x3000;
-}
-
 // Every stretch of white space but the kept spaces becomes one space.
 std::string collapse_white_space(std::string_view text) {
     std::string out;
@@ -85,7 +80,7 @@ std::string collapse_white_space(std::string_view text) {
         const std::size_t start = pos;
         const auto byte = static_cast<unsigned char>(text[pos]);
         const char32_t cp = byte < 0x80 ? text[pos++] : base::utf8::next(text, pos);
-        if (!is_kept_space(cp) && is_white_space(cp)) {
+        if (is_collapsible_space(cp)) {
             if (!in_space) out.push_back(' ');
             in_space = true;
             continue;
@@ -233,6 +228,10 @@ void HtmlBuilder::add_text(std::string_view text) {
         title_text_->append(text);
         return;
     }
+    if (word_label_) {
+        if (word_label_->size() < 256) word_label_->append(text);
+        return;
+    }
     if (!table_stack_.empty()) {
         const OpenTable& table = table_stack_.back();
         if ((!table.open_row || !table.open_cell) && is_all_white_space(text)) return;
@@ -250,7 +249,8 @@ void HtmlBuilder::add_text(std::string_view text) {
     ImportParagraph& paragraph = ensure_paragraph();
     const bool after_space = !paragraph.runs.empty() && (paragraph.runs.back().text.ends_with(' ') ||
                                                          paragraph.runs.back().text.ends_with('\n'));
-    if (fresh || paragraph.runs.empty() || after_space) piece = trim_start_white_space(piece);
+    if (fresh || paragraph.runs.empty() || after_space)
+        piece = trim_start_white_space(piece, is_collapsible_space);
     add_run(paragraph, piece, flags, link);
 }
 
@@ -258,6 +258,8 @@ void HtmlBuilder::open_element(const std::string& name, const std::vector<HtmlAt
                                bool self_closing) {
     const bool block = is_block_element(name);
     if (block) flush_paragraph();
+    if (block) word_list_level_ = name == "p" ? word_list_level(attributes) : std::nullopt;
+    if (name == "span" && !self_closing && word_list_level_ && opens_word_label(attributes)) return;
     if (table_stack_.empty() && asks_page_break(attributes))
         place_block(ImportBlock{ImportBlock::PageBreak{}});
 
@@ -477,6 +479,10 @@ void HtmlBuilder::place_picture(HtmlAttributes attributes) {
 }
 
 void HtmlBuilder::close_element(const std::string& name) {
+    if (word_label_ && name == "span" && --word_label_spans_ == 0) {
+        finish_word_label();
+        return;
+    }
     if (name == "tr") {
         close_cell();
         if (!table_stack_.empty()) finish_row(table_stack_.back());
@@ -580,12 +586,45 @@ void HtmlBuilder::close_table() {
     }
 }
 
+// Whether a span of a Word list item starts its label; the spans inside the label are counted.
+bool HtmlBuilder::opens_word_label(HtmlAttributes attributes) {
+    if (word_label_) {
+        ++word_label_spans_;
+        return false;
+    }
+    if (!holds_word_list_label(attributes) || (open_paragraph_ && !open_paragraph_->runs.empty()))
+        return false;
+    word_label_.emplace();
+    word_label_spans_ = 1;
+    return true;
+}
+
+// The label read becomes the marker of the paragraph it opens.
+void HtmlBuilder::finish_word_label() {
+    std::optional<std::string> marker = word_list_marker(*word_label_);
+    word_label_.reset();
+    if (!marker || !word_list_level_) return;
+    if (open_paragraph_) {
+        open_paragraph_->marker = std::move(marker);
+        open_paragraph_->list_level = *word_list_level_;
+    } else {
+        pending_marker_ = std::move(marker);
+        pending_list_level_ = *word_list_level_;
+    }
+}
+
 void HtmlBuilder::flush_paragraph() {
+    word_label_.reset();
     if (!open_paragraph_) return;
     ImportParagraph paragraph = std::move(*open_paragraph_);
     open_paragraph_.reset();
+    // A line that holds only a break shows as an empty line, as editors write an empty paragraph.
+    const bool held_break =
+        paragraph.style != ImportStyle::CodeBlock &&
+        std::any_of(paragraph.runs.begin(), paragraph.runs.end(),
+                    [](const ImportRun& run) { return run.text.find('\n') != std::string::npos; });
     if (paragraph.style != ImportStyle::CodeBlock) {
-        trim_paragraph(paragraph);
+        trim_paragraph(paragraph, is_collapsible_space);
     } else {
         auto& runs = paragraph.runs;
         while (!runs.empty()) {
@@ -599,7 +638,7 @@ void HtmlBuilder::flush_paragraph() {
             if (runs.front().text.empty()) runs.erase(runs.begin());
         }
     }
-    if (paragraph.runs.empty() && !paragraph.marker) return;
+    if (paragraph.runs.empty() && !paragraph.marker && !held_break) return;
     if (!table_stack_.empty() && !table_stack_.back().open_row) return;
     place_block(ImportBlock{std::move(paragraph)});
 }

@@ -81,6 +81,8 @@ class HtmlBuilder {
                       bool self_closing);
     void close_element(const std::string& name);
     void add_text(std::string_view text);
+    bool opens_word_label(HtmlAttributes attributes);
+    void finish_word_label();
     void flush_paragraph();
     void close_cell();
     void finish_row(OpenTable& table);
@@ -108,6 +110,9 @@ class HtmlBuilder {
     std::optional<ImportParagraph> open_paragraph_;
     std::optional<std::string> pending_marker_;
     std::uint8_t pending_list_level_ = 0;
+    std::optional<std::uint8_t> word_list_level_;  // of the paragraph open, a list item Word saved
+    std::optional<std::string> word_label_;        // the text of its label, while the label is read
+    std::size_t word_label_spans_ = 0;             // spans open in the label
     std::optional<std::string> title_text_;
     bool title_capture_ = false;
     std::uint64_t size_used_ = 0;

@@ -81,15 +81,16 @@ void detect_typed_marker(ImportParagraph& paragraph) {
     paragraph.indent = 0;
 }
 
-void trim_paragraph(ImportParagraph& paragraph) {
+void trim_paragraph(ImportParagraph& paragraph, SpaceTest is_space) {
     auto& runs = paragraph.runs;
-    const auto first_visible = std::find_if(
-        runs.begin(), runs.end(), [](const ImportRun& run) { return !is_all_white_space(run.text); });
+    const auto first_visible = std::find_if(runs.begin(), runs.end(), [&](const ImportRun& run) {
+        return !is_all_white_space(run.text, is_space);
+    });
     runs.erase(runs.begin(), first_visible);
     if (runs.empty()) return;
-    runs.front().text = std::string(trim_start_white_space(runs.front().text));
-    while (!runs.empty() && is_all_white_space(runs.back().text)) runs.pop_back();
-    if (!runs.empty()) runs.back().text = std::string(trim_end_white_space(runs.back().text));
+    runs.front().text = std::string(trim_start_white_space(runs.front().text, is_space));
+    while (!runs.empty() && is_all_white_space(runs.back().text, is_space)) runs.pop_back();
+    if (!runs.empty()) runs.back().text = std::string(trim_end_white_space(runs.back().text, is_space));
 }
 
 }  // namespace docimport

@@ -23,29 +23,35 @@ bool is_white_space(char32_t cp) {
     }
 }
 
-bool is_all_white_space(std::string_view text) {
+bool is_collapsible_space(char32_t cp) {
+    const bool fixed = cp == 0xA0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x202F ||
+                       cp == 0x205F || cp == 0x3000;
+    return !fixed && is_white_space(cp);
+}
+
+bool is_all_white_space(std::string_view text, SpaceTest is_space) {
     for (char32_t cp : base::utf8::CodePoints(text)) {
-        if (!is_white_space(cp)) return false;
+        if (!is_space(cp)) return false;
     }
     return true;
 }
 
-std::string_view trim_start_white_space(std::string_view text) {
+std::string_view trim_start_white_space(std::string_view text, SpaceTest is_space) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t next = pos;
-        if (!is_white_space(base::utf8::next(text, next))) break;
+        if (!is_space(base::utf8::next(text, next))) break;
         pos = next;
     }
     return text.substr(pos);
 }
 
-std::string_view trim_end_white_space(std::string_view text) {
+std::string_view trim_end_white_space(std::string_view text, SpaceTest is_space) {
     std::size_t end = text.size();
     while (end > 0) {
         const auto last = static_cast<unsigned char>(text[end - 1]);
         if (last < 0x80) {
-            if (!is_white_space(last)) break;
+            if (!is_space(last)) break;
             --end;
             continue;
         }
@@ -55,7 +61,7 @@ std::string_view trim_end_white_space(std::string_view text) {
             --start;
         std::size_t pos = start;
         const char32_t cp = base::utf8::next(text, pos);
-        if (pos != end || !is_white_space(cp)) break;
+        if (pos != end || !is_space(cp)) break;
         end = start;
     }
     return text.substr(0, end);

@@ -44,12 +44,32 @@ TEST(HtmlImport, ParagraphsHeadingsAndWhiteSpace) {
         "<body><h1>Top</h1><h4>Four</h4><h6>Six</h6><p>x  \n y</p><p>\u00a0lead\u00a0 "
         "kept</p></body></html>");
     EXPECT_EQ(result.title, "Annual report");
-    EXPECT_EQ(outline(result.blocks), (Lines{"Top", "Four", "Six", "x y", "lead\u00a0 kept"}));
+    EXPECT_EQ(outline(result.blocks), (Lines{"Top", "Four", "Six", "x y", "\u00a0lead\u00a0 kept"}));
     EXPECT_EQ(paragraph_at(result.blocks, 0).style, ImportStyle::Heading);
     EXPECT_EQ(paragraph_at(result.blocks, 0).heading_level, 1);
     EXPECT_EQ(paragraph_at(result.blocks, 1).heading_level, 3);
     EXPECT_EQ(paragraph_at(result.blocks, 2).heading_level, 3);
     EXPECT_EQ(paragraph_at(result.blocks, 3).style, ImportStyle::Body);
+}
+
+// No-break spaces show where a browser shows them, at a line's start and after a space too, as word
+// processors write spaces typed one after another and empty lines; a line of a break alone is an empty
+// line.
+TEST(HtmlImport, NoBreakSpacesAndLoneBreaksShow) {
+    struct Case {
+        std::string html;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"<p>it <span style='mso-spacerun:yes'>&nbsp;&nbsp; </span>x</p>", {"it \u00a0\u00a0 x"}},
+        {"<p>&nbsp;&nbsp;indented</p>", {"\u00a0\u00a0indented"}},
+        {"<p>a</p><p class=MsoNormal><o:p>&nbsp;</o:p></p><p>b</p>", {"a", "\u00a0", "b"}},
+        {"<p>a</p><p><br></p><p>b</p>", {"a", "", "b"}},
+        {"<div>a</div><div><br></div><div>b</div>", {"a", "", "b"}},
+        {"<p>end&nbsp;</p>", {"end\u00a0"}},
+        {"<p>  \n </p><p>text<br></p>", {"text"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lines(c.html), c.lines) << c.html;
 }
 
 // A browser folds only the spaces of markup; thin, em, narrow no-break and ideographic spaces show as
@@ -111,7 +131,7 @@ TEST(HtmlImport, FormattingIsAddedNeverRemoved) {
 
 TEST(HtmlImport, PreformattedText) {
     const auto result = imported("<pre>\r\nline 1\r\n  line 2\n\n\n</pre><p>a<br>b</p><br><p>c</p>");
-    EXPECT_EQ(outline(result.blocks), (Lines{"line 1\n  line 2", "a\nb", "c"}));
+    EXPECT_EQ(outline(result.blocks), (Lines{"line 1\n  line 2", "a\nb", "", "c"}));
     EXPECT_EQ(paragraph_at(result.blocks, 0).style, ImportStyle::CodeBlock);
     const auto textarea = imported("<textarea>one\ntwo &amp; three</textarea>");
     EXPECT_EQ(outline(textarea.blocks), Lines{"one\ntwo & three"});
@@ -154,6 +174,33 @@ TEST(HtmlImport, ListMarkers) {
         }
         EXPECT_EQ(markers, c.markers) << c.html;
     }
+}
+
+// Word saves its list items as paragraphs whose labels stand in spans it marks to be ignored: each label
+// becomes the item's marker at the paragraph's level, a symbol font's bullet a bullet.
+TEST(HtmlImport, WordListParagraphsKeepTheirLabelsAsMarkers) {
+    const auto item = [](const std::string& list, const std::string& label, const std::string& text) {
+        return "<p class=MsoListParagraph style='margin-left:36.0pt;mso-list:" + list +
+               "'><![if !supportLists]><span style='font-family:Symbol'><span style='mso-list:Ignore'>" +
+               label +
+               "<span style='font:7.0pt \"Times New Roman\"'>&nbsp;&nbsp;&nbsp; </span></span></span>"
+               "<![endif]>" +
+               text + "</p>";
+    };
+    const auto result =
+        imported(item("l0 level1 lfo1", "1.", "First") + item("l0 level2 lfo1", "a.", "Sub") +
+                 item("l0 level1 lfo1", "2.", "<b>Second</b>") + item("l1 level1 lfo2", "\u00b7", "Dot") +
+                 item("l1 level2 lfo2", "o", "Circle") + item("l1 level3 lfo2", "\u00a7", "Square") +
+                 "<p style='mso-list:l0 level1 lfo1'>no label</p>"
+                 "<p><span style='mso-list:Ignore'>3.</span> not a list</p>");
+    Lines described;
+    for (const ImportBlock& block : result.blocks) {
+        const auto& paragraph = std::get<ImportParagraph>(block.value);
+        described.push_back(paragraph.marker.value_or("none") + "@" + std::to_string(paragraph.list_level) +
+                            " " + paragraph.text());
+    }
+    EXPECT_EQ(described, (Lines{"1.@0 First", "a.@1 Sub", "2.@0 Second", "\u2022@0 Dot", "\u25e6@1 Circle",
+                                "\u25aa@2 Square", "none@0 no label", "none@0 3. not a list"}));
 }
 
 TEST(HtmlImport, ListLevelsAndIndents) {
