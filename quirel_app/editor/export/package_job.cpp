@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "base/own_folder.hpp"
+#include "base/regular_file.hpp"
 #include "doc/package_contents.hpp"
 #include "doc/package_writer.hpp"
 #include "quirel_app/editor/export/package_fonts.hpp"
@@ -23,11 +24,19 @@ namespace quirel_app::editor::extras {
 namespace {
 
 // Created or truncated, then written: a failure midway can leave a part of the file. A link in its
-// place is refused: in a folder others share, theirs could lead to any file of the user's.
+// place is refused: in a folder others share, theirs could lead to any file of the user's. So is a
+// pipe, opened without waiting: one nobody reads would hold the package for good, and one another
+// user reads would hand them the bytes.
 std::expected<void, std::string> write_plainly(int folder, const std::string& name, std::string_view bytes) {
-    const int fd =
-        ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return std::unexpected(std::string(std::strerror(errno)));
+    const int opened =
+        ::openat(folder, name.c_str(),
+                 O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    // A pipe nobody reads, or a socket, cannot be opened without waiting.
+    if (opened < 0 && errno == ENXIO) return std::unexpected(std::string("not a regular file"));
+    if (opened < 0) return std::unexpected(std::string(std::strerror(errno)));
+    auto file = base::RegularFile::adopt(opened);
+    if (!file) return std::unexpected(file.error().text);
+    const int fd = file->release();
     for (std::size_t done = 0; done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;

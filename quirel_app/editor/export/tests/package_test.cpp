@@ -1,8 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "doc_format/document_state.hpp"
 #include "layout/compose/composition_cache.hpp"
@@ -191,6 +195,49 @@ TEST_F(Packaging, ALinkInPlaceOfAFileItWritesIsNotFollowed) {
         EXPECT_TRUE(std::holds_alternative<PackageFailed>(outcome));
         EXPECT_EQ(read(own / "Picture-001.png"), "mine");
         EXPECT_EQ(read(own / "Fonts.txt"), "mine");
+    }
+}
+
+TEST_F(Packaging, APipeInPlaceOfAFileItWritesIsNeitherWaitedOnNorFed) {
+    // What another user who may write in a shared package folder could leave: a pipe nobody reads
+    // holds the package for good, and one they read takes its bytes.
+    const std::pair<fs::path, bool> planted[] = {{"Pictures/Picture-001.png", false},
+                                                 {"Fonts.txt", false},
+                                                 {"Pictures/Picture-001.png", true},
+                                                 {"Fonts.txt", true}};
+    for (const auto& [name, read_by_them] : planted) {
+        SCOPED_TRACE(name.string() + (read_by_them ? ", read by them" : ", read by nobody"));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "Pictures");
+        const fs::path pipe = folder / name;
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+        const int theirs = read_by_them ? ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+
+        layout::model::Document document = with_text(layout::model::default_styles(layout::model::Setup{}));
+        document.assets = {picture(1, {0x89, 'P', 'N', 'G'})};
+        auto done = std::async(std::launch::async, [&] { return package(document); });
+        const bool ended = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        if (!ended) {
+            // Let the stuck write through, so that the test itself ends.
+            std::thread([path = pipe] {
+                const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+                char sink[4096];
+                while (reader >= 0 && ::read(reader, sink, sizeof sink) > 0) {
+                }
+                if (reader >= 0) ::close(reader);
+            }).detach();
+        }
+        const PackageOutcome outcome = done.get();
+        EXPECT_TRUE(ended);
+        const auto* failed = std::get_if<PackageFailed>(&outcome);
+        EXPECT_EQ(failed ? failed->message : "packaged", "not a regular file");
+        if (theirs >= 0) {
+            char got[64];
+            EXPECT_LE(::read(theirs, got, sizeof got), 0) << "the pipe was fed";
+            ::close(theirs);
+        }
+        struct stat left {};
+        EXPECT_TRUE(::lstat(pipe.c_str(), &left) == 0 && S_ISFIFO(left.st_mode));
     }
 }
 
