@@ -14,6 +14,7 @@
 #include "gui_kit/text_input.hpp"
 #include "gui_kit/theme.hpp"
 #include "gui_kit/toggles.hpp"
+#include "texts/fill_placeholders.hpp"
 #include "texts/ui_common_catalogue.hpp"
 
 namespace gui_kit {
@@ -84,12 +85,14 @@ std::filesystem::path typed_path(std::string_view typed, const std::filesystem::
     return path.is_absolute() ? path : shown / path;
 }
 
-// One folder's entries, folders first, each group by name; unreadable folders list nothing.
-std::vector<std::filesystem::directory_entry> list_folder(const std::filesystem::path& folder) {
+// One folder's entries, folders first, each group by name; the error when the folder cannot be read.
+std::expected<std::vector<std::filesystem::directory_entry>, std::error_code> list_folder(
+    const std::filesystem::path& folder) {
     std::vector<std::filesystem::directory_entry> entries;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
+    std::filesystem::directory_iterator it(folder, error);
+    if (error) return std::unexpected(error);
+    for (std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
         if (it->path().filename().string().starts_with(".")) continue;
         entries.push_back(*it);
         if (entries.size() >= 5000) break;
@@ -122,10 +125,16 @@ struct FilePanel {
     std::shared_ptr<Responder<OpenPanelResult>> open_responder;
     std::shared_ptr<Responder<SavePanelResult>> save_responder;
     std::optional<std::filesystem::path> confirming;
+    // Why the last typing or the folder shown came to nothing; empty when all is well.
+    std::string notice;
 
     void enter(std::filesystem::path to, gui::App& app) {
         folder = std::move(to);
-        entries = list_folder(folder);
+        auto listed = list_folder(folder);
+        entries = listed ? std::move(*listed) : std::vector<std::filesystem::directory_entry>{};
+        notice = listed ? std::string()
+                        : texts::fill_placeholders(common_texts().panel_folder_unreadable,
+                                                   {{"reason", listed.error().message()}});
         chosen.clear();
         if (path) {
             path->update(app, [&](InputState& s, auto& cx) {
@@ -153,20 +162,60 @@ std::vector<std::string> listed_kinds(const FilePanel& panel) {
     return {panel.save.extension};
 }
 
-// The file a save panel's name field names now; none while the field is empty.
-std::optional<std::filesystem::path> named_path(const FilePanel& panel, gui::App& app) {
+// What a save panel's name field names now, a name or a path read from the folder shown, before
+// the extension rule; none while the field is empty.
+std::optional<std::filesystem::path> typed_name(const FilePanel& panel, gui::App& app) {
     if (!panel.name) return std::nullopt;
     const std::string name = panel.name->read(app).text();
     if (name.empty()) return std::nullopt;
-    return with_extension(panel.folder / name, panel.save.extension);
+    return typed_path(name, panel.folder);
+}
+
+// The file a save panel's name field names now; none while the field is empty.
+std::optional<std::filesystem::path> named_path(const FilePanel& panel, gui::App& app) {
+    auto typed = typed_name(panel, app);
+    if (!typed) return std::nullopt;
+    return with_extension(std::move(*typed), panel.save.extension);
+}
+
+void set_name(FilePanel& panel, const std::string& name, gui::App& app) {
+    if (!panel.name) return;
+    panel.name->update(app, [&](InputState& s, auto& cx) {
+        s.set_text(name);
+        cx.notify();
+    });
+}
+
+// A folder as the panel shows it: "…/Sub/.." ends in a separator, which is not the folder's own name.
+std::filesystem::path shown_folder(const std::filesystem::path& folder) {
+    auto shown = folder.lexically_normal();
+    if (!shown.has_filename() && shown.has_parent_path() && shown != shown.root_path())
+        shown = shown.parent_path();
+    return shown;
 }
 
 void finish(const std::shared_ptr<FilePanel>& panel, gui::Window& window, gui::App& app, bool confirmed) {
     if (panel->saving) {
         std::optional<std::filesystem::path> path;
-        if (confirmed) path = named_path(*panel, app);
-        if (confirmed && !path) return;
         std::error_code error;
+        if (confirmed) {
+            // A folder typed as the name is entered, as in the path field.
+            if (auto typed = typed_name(*panel, app); typed && std::filesystem::is_directory(*typed, error)) {
+                panel->enter(shown_folder(*typed), app);
+                set_name(*panel, panel->save.suggested_name, app);
+                window.refresh();
+                return;
+            }
+            path = named_path(*panel, app);
+            if (!path) return;
+            // The write would fail after the panel is gone; the user can still choose another name here.
+            if (!std::filesystem::is_directory(path->parent_path(), error)) {
+                panel->notice = texts::fill_placeholders(common_texts().panel_no_such_folder,
+                                                         {{"folder", path->parent_path().string()}});
+                window.refresh();
+                return;
+            }
+        }
         if (path && panel->confirming != path && std::filesystem::exists(*path, error)) {
             // An existing file is replaced only once the user said so.
             panel->confirming = path;
@@ -188,19 +237,33 @@ void finish(const std::shared_ptr<FilePanel>& panel, gui::Window& window, gui::A
     close_dialog(window, app, panel->dialog);
 }
 
-// Enter in the path field: a folder is entered; a file an open panel may choose is chosen and opened.
+// Enter is the confirm button, except on the question before a file is replaced: that takes a click.
+// Once another name is typed the question is about a file no longer named, and Enter confirms again.
+void confirm(const std::shared_ptr<FilePanel>& panel, gui::Window& window, gui::App& app) {
+    if (panel->confirming && panel->confirming == named_path(*panel, app)) return;
+    finish(panel, window, app, true);
+}
+
+// Enter in the path field: a folder is entered; a file an open panel may choose is chosen, and a
+// file a save panel is to write is named, and the panel confirms as its own Enter would.
 void go_to_typed_path(const std::shared_ptr<FilePanel>& panel, gui::Window& window, gui::App& app) {
     const auto target = typed_path(panel->path->read(app).text(), panel->folder);
     std::error_code error;
     if (std::filesystem::is_directory(target, error)) {
-        auto folder = target.lexically_normal();
-        if (!folder.has_filename()) folder = folder.parent_path();  // "…/Sub/.." ends in a separator
-        panel->enter(std::move(folder), app);
+        panel->enter(shown_folder(target), app);
+    } else if (panel->saving && target.has_filename()) {
+        // Into a folder that is not there the whole path stays as the name, which the confirm refuses.
+        const bool into_folder = std::filesystem::is_directory(target.parent_path(), error);
+        if (into_folder) panel->enter(shown_folder(target.parent_path()), app);
+        set_name(*panel, into_folder ? target.filename().string() : target.string(), app);
+        return confirm(panel, window, app);
     } else if (!panel->saving && panel->open.files && std::filesystem::is_regular_file(target, error)) {
         panel->enter(target.parent_path(), app);
         panel->chosen = {target};
-        finish(panel, window, app, true);
-        return;
+        return finish(panel, window, app, true);
+    } else if (!std::filesystem::exists(target, error)) {
+        panel->notice =
+            texts::fill_placeholders(common_texts().panel_nothing_at_path, {{"path", target.string()}});
     }
     window.refresh();
 }
@@ -220,13 +283,6 @@ gui::Subscription on_enter_pressed(gui::App& app, const gui::Entity<InputState>&
     });
 }
 
-// Enter is the confirm button, except on the question before a file is replaced: that takes a click.
-// Once another name is typed the question is about a file no longer named, and Enter confirms again.
-void confirm(const std::shared_ptr<FilePanel>& panel, gui::Window& window, gui::App& app) {
-    if (panel->confirming && panel->confirming == named_path(*panel, app)) return;
-    finish(panel, window, app, true);
-}
-
 // A click on a listed entry: a folder opens on a double click; a file is named for saving, or chosen
 // for opening, and a double click confirms.
 void click_entry(const std::shared_ptr<FilePanel>& panel, const std::filesystem::path& path, bool directory,
@@ -234,15 +290,11 @@ void click_entry(const std::shared_ptr<FilePanel>& panel, const std::filesystem:
     const bool twice = e.click_count >= 2;
     // Enter after a click confirms, whichever row took the click.
     w.focus(panel->saving && panel->name ? panel->name->read(app).focus : panel->focus);
+    panel->notice.clear();
     if (directory && twice) {
         panel->enter(path, app);
     } else if (panel->saving && !directory) {
-        if (panel->name) {
-            panel->name->update(app, [&](InputState& s, auto& cx) {
-                s.set_text(path.filename().string());
-                cx.notify();
-            });
-        }
+        set_name(*panel, path.filename().string(), app);
         if (twice) return finish(panel, w, app, true);
     } else if (choosable) {
         auto& chosen = panel->chosen;
@@ -339,6 +391,20 @@ gui::AnyElement panel_buttons(const std::shared_ptr<FilePanel>& panel, bool has_
         .into_element();
 }
 
+// A line the user has to read before going on: why the typing came to nothing, or the question
+// before a file is replaced.
+gui::AnyElement warning_line(gui::App& app, const char* id, const std::string& text) {
+    return gui::div()
+        .id(id)
+        .flex_row()
+        .items_center()
+        .gap(gui::px(8))
+        .text_color(theme_color(app, "foreground"))
+        .child(icon("icons/triangle-alert.svg", 16))
+        .child(gui::div().grow().min_w(gui::px(0)).child_text(text))
+        .into_element();
+}
+
 gui::AnyElement panel_content(const std::shared_ptr<FilePanel>& panel, gui::Window&, gui::App& app) {
     auto column = gui::div()
                       .flex_col()
@@ -374,17 +440,12 @@ gui::AnyElement panel_content(const std::shared_ptr<FilePanel>& panel, gui::Wind
     std::move(column).child(entry_list(panel, app, kinds));
     if (panel->saving && panel->name)
         std::move(column).child(TextInput("panel-name", *panel->name).into_element());
+    if (!panel->notice.empty()) std::move(column).child(warning_line(app, "panel-notice", panel->notice));
     if (panel->confirming) {
-        std::move(column).child(
-            gui::div()
-                .flex_row()
-                .items_center()
-                .gap(gui::px(8))
-                .text_color(theme_color(app, "foreground"))
-                .child(icon("icons/triangle-alert.svg", 16))
-                .child(gui::div().grow().child_text(panel->save.replace_question.empty()
-                                                        ? panel->confirming->filename().string()
-                                                        : panel->save.replace_question)));
+        std::move(column).child(warning_line(app, "panel-replace",
+                                             panel->save.replace_question.empty()
+                                                 ? panel->confirming->filename().string()
+                                                 : panel->save.replace_question));
     }
     std::move(column).child(panel_buttons(panel, !kinds.empty()));
     return std::move(column).into_element();

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 
 #include "gui/div.hpp"
 #include "gui_kit/panels.hpp"
@@ -275,11 +276,81 @@ TEST_F(DrawnFilePanels, ATypedOrPastedPathIsEnteredOrOpened) {
     EXPECT_GT(field->size.width, entries->size.width * 0.75f);
     type_path((folder.root / "missing").string());
     EXPECT_EQ(shown_entries(), "Inner.qrld") << "a path that is no folder leaves the panel where it was";
+    EXPECT_EQ(testing::texts_under(h.window(), "panel-notice"),
+              "There is no file or folder at " + (folder.root / "missing").string() + ".");
     type_path("..");
     EXPECT_EQ(shown_entries(), "Sub|Top.qrld");
+    EXPECT_EQ(testing::texts_under(h.window(), "panel-notice"), "(no panel-notice)")
+        << "the folder entered is read";
     type_path("Top.qrld");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], OpenPanelResult(std::vector<std::filesystem::path>{folder.root / "Top.qrld"}));
+}
+
+// A path typed into either field of a save panel names the file to write: the panel confirms with
+// it as with a name, a folder typed is entered, and a folder that is not there is said so at once,
+// with the panel still open, rather than by a write failing after it.
+TEST_F(DrawnFilePanels, ASavePanelTakesATypedPathToAFileAndEntersATypedFolder) {
+    PanelFolder folder("gui_kit_panel_save_typed");
+    using Typing = std::function<void(const std::filesystem::path&)>;
+    const Typing in_path_field = [&](const std::filesystem::path& typed) { type_path(typed.string()); };
+    const Typing in_name_field = [&](const std::filesystem::path& typed) {
+        ASSERT_TRUE(h.input().click("panel-name"));
+        h.input().press("a", {.control = true});
+        h.window().dispatch_text_input({typed.string()}, h.app);
+        h.input().press("enter");
+    };
+    struct Case {
+        const char* what;
+        Typing type;
+        std::filesystem::path typed;
+    };
+    const Case cases[] = {
+        {"a new file in another folder, in the path field", in_path_field, folder.root / "Sub" / "New.qrld"},
+        {"a new file in another folder, in the name field", in_name_field,
+         folder.root / "Sub" / "Named.qrld"},
+        {"a file of the folder shown, by its name in the path field", in_path_field, "Plain.qrld"},
+    };
+    for (const auto& c : cases) {
+        ask_save(folder.root, "Untitled.qrld");
+        c.type(c.typed);
+        ASSERT_EQ(saved.size(), 1u) << c.what;
+        const auto expected = c.typed.is_absolute() ? c.typed : folder.root / c.typed;
+        EXPECT_EQ(saved[0], SavePanelResult(expected)) << c.what;
+        EXPECT_EQ(open_dialog_count(h.app, h.window_id), 0u) << c.what;
+        saved.clear();
+    }
+
+    // An existing file typed as a path is asked about first, as a name is.
+    ask_save(folder.root / "Sub", "Untitled.qrld");
+    type_path((folder.root / "Top.qrld").string());
+    EXPECT_TRUE(saved.empty());
+    EXPECT_EQ(testing::texts_under(h.window(), "panel-replace"), "Replace it?");
+    ASSERT_TRUE(h.input().click("panel-ok"));
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0], SavePanelResult(folder.root / "Top.qrld"));
+
+    // A folder that is not there, typed in either field: the panel stays and says so.
+    saved.clear();
+    for (const Typing& type : {in_path_field, in_name_field}) {
+        ask_save(folder.root, "Untitled.qrld");
+        type(folder.root / "missing" / "Lost.qrld");
+        EXPECT_TRUE(saved.empty());
+        EXPECT_EQ(open_dialog_count(h.app, h.window_id), 1u);
+        EXPECT_EQ(testing::texts_under(h.window(), "panel-notice"),
+                  "There is no folder " + (folder.root / "missing").string() + " to save into.");
+        h.input().press("escape");
+        saved.clear();
+    }
+
+    // A folder typed as the name is entered, and nothing is written next to it.
+    ask_save(folder.root, "Untitled.qrld");
+    in_name_field("Sub");
+    EXPECT_EQ(shown_entries(), "Inner.qrld");
+    EXPECT_TRUE(saved.empty());
+    h.input().press("enter");
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0], SavePanelResult(folder.root / "Sub" / "Untitled.qrld"));
 }
 
 TEST_F(DrawnFilePanels, TheSavePanelTakesTypingAndEnterButReplacingTakesAClick) {
@@ -363,6 +434,47 @@ TEST_F(DrawnFilePanels, APanelHasItsTitleListsItsKindsAndRemembersItsFolderAcros
     EXPECT_EQ(panel_title("Save As\xE2\x80\xA6"), "Save As");
     EXPECT_TRUE(of_kinds("a/B.JPG", {"jpg"}));
     EXPECT_FALSE(of_kinds("LICENSE", {"jpg"}));
+}
+
+// The panel of a sheet that takes several documents (a book's chapters): a typed path is the
+// choice, whatever was clicked before it, and it is taken though it is of no kind the panel lists.
+TEST_F(DrawnFilePanels, APanelOfSeveralFilesTakesTheTypedPathOverTheClickedOnes) {
+    PanelFolder folder("gui_kit_panel_several");
+    std::ofstream(folder.root / "Notes.txt") << "x";
+    const auto ask = [](gui::App& app, gui::WindowId window, std::filesystem::path at,
+                        std::vector<OpenPanelResult>& out) -> gui::Task<void> {
+        OpenPanelOptions options(true, false, true, std::nullopt, std::move(at), std::string("Add documents"),
+                                 std::vector<std::string>{"qrld"});
+        out.push_back(co_await prompt_for_paths(app, window, std::move(options)));
+    };
+    for (const auto& typed : {folder.root / "Sub" / "Inner.qrld", folder.root / "Notes.txt"}) {
+        h.app.spawn(ask(h.app, h.window_id, folder.root, opened)).detach();
+        h.app.run_until_idle();
+        h.clock->advance(std::chrono::seconds(1));
+        ASSERT_TRUE(h.input().click("panel-entry-1"));  // Top.qrld
+        type_path(typed.string());
+        ASSERT_EQ(opened.size(), 1u) << typed;
+        EXPECT_EQ(opened[0], OpenPanelResult(std::vector<std::filesystem::path>{typed}));
+        opened.clear();
+    }
+}
+
+// A folder that cannot be listed says why instead of looking empty.
+TEST_F(DrawnFilePanels, AFolderThatCannotBeReadSaysWhy) {
+    PanelFolder folder("gui_kit_panel_unreadable");
+    ask_open(folder.root / "gone");
+    EXPECT_EQ(shown_entries(), "");
+    EXPECT_EQ(testing::texts_under(h.window(), "panel-notice"),
+              "This folder can’t be read: No such file or directory.");
+    type_path(folder.root.string());
+    EXPECT_EQ(shown_entries(), "Sub|Top.qrld");
+    EXPECT_EQ(testing::texts_under(h.window(), "panel-notice"), "(no panel-notice)");
+    if (::geteuid() == 0) return;  // the owner of every file reads any folder
+    std::filesystem::permissions(folder.root / "Sub", std::filesystem::perms::none);
+    type_path((folder.root / "Sub").string());
+    EXPECT_EQ(testing::texts_under(h.window(), "panel-notice"),
+              "This folder can’t be read: Permission denied.");
+    std::filesystem::permissions(folder.root / "Sub", std::filesystem::perms::owner_all);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "quirel_app/editor/commands/placing.hpp"
 #include "quirel_app/editor/library/library_files.hpp"
 #include "quirel_app/editor/library/library_import.hpp"
+#include "texts/areas/sheets_export.hpp"
+#include "texts/lookup.hpp"
 
 namespace quirel_app::editor::sheet_controls {
 
@@ -31,6 +33,12 @@ void book_remove_clicked(BookSheetFields& fields, std::size_t i) {
 
 void book_run_on_changed(BookSheetFields& fields, bool on) {
     fields.run_on = on;
+}
+
+gui_kit::OpenPanelOptions book_files_panel_options() {
+    const auto& text = texts::current_texts<texts::SheetsExportTexts>();
+    return gui_kit::OpenPanelOptions(true, false, true, std::nullopt, {},
+                                     gui_kit::panel_title(text.book_sheet_add), {"qrld"});
 }
 
 void add_book_documents(BookSheetFields& fields, std::vector<std::filesystem::path> paths) {

@@ -33,13 +33,15 @@ void book_run_on_changed(BookSheetFields& fields, bool on);
 // Only document files ("qrld" in any case) that are not listed yet; the others are dropped.
 void add_book_documents(BookSheetFields& fields, std::vector<std::filesystem::path> paths);
 
+// The panel of "book-add": several files, titled by the button, listing document files first.
+gui_kit::OpenPanelOptions book_files_panel_options();
+
 // "book-add": asks for files (several) and adds the chosen ones in the background; a cancel adds nothing.
 template <typename S>
 Click add_book_files(gui::WeakEntity<S> sheet, BookSheetFields S::*fields) {
     return [sheet = std::move(sheet), fields](gui::Window& window, gui::App& app) {
         if (!sheet.upgrade()) return;
-        auto panel =
-            gui_kit::prompt_for_paths(app, window.id(), gui_kit::OpenPanelOptions(true, false, true));
+        auto panel = gui_kit::prompt_for_paths(app, window.id(), book_files_panel_options());
         tasks::book_files_task<S>(app, sheet, std::move(panel),
                                   [fields](S& s, tasks::Paths paths, gui::Context<S>& cx) {
                                       add_book_documents(s.*fields, std::move(paths));

@@ -41,6 +41,7 @@ TEST_F(BookStartFixture, ThePanelStartsInTheFirstChaptersFolder) {
     const auto& asked = std::get<gui_kit::SavePanelOptions>(panels->requests().back());
     EXPECT_EQ(asked.folder, "/books/one");
     EXPECT_EQ(asked.suggested_name, "Buch.pdf");
+    EXPECT_EQ(asked.title, "Ein Buch exportieren");
     panels->answer_save(std::optional<std::filesystem::path>());
     h.app.run_until_idle();
 }

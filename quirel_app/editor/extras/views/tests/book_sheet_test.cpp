@@ -34,6 +34,9 @@ struct BookSheetView : ExportSheets {
         const auto* options = std::get_if<gui_kit::OpenPanelOptions>(&panels->requests().back());
         ASSERT_NE(options, nullptr);
         EXPECT_TRUE(options->files && options->multiple && !options->directories);
+        // The panel says what it is for and lists the documents a book takes.
+        EXPECT_EQ(options->title, "Add documents");
+        EXPECT_EQ(options->kinds, std::vector<std::string>{"qrld"});
         ASSERT_TRUE(panels->answer_open(gui_kit::OpenPanelResult(std::move(paths))));
         h.app.run_until_idle();
         h.redraw();
