@@ -120,6 +120,9 @@ std::expected<fs::path, SettingsError> settings_file_target(const fs::path& path
 
 std::expected<void, SettingsError> write_settings_file(const fs::path& path, AssistantKind kind,
                                                        std::string_view entry, const fs::path& executable) {
+    // The assistant runs it as this user at every start: whoever could replace it would run as them.
+    if (auto open = program_others_can_change(executable))
+        return std::unexpected(SettingsError::unsafe_program(*open));
     BASE_TRY_INTO(found, settings_file_target(path));
     const fs::path& target = *found;
     BASE_TRY_INTO(current, read_settings_file(target));

@@ -38,7 +38,8 @@ std::expected<std::filesystem::path, SettingsError> settings_file_target(const s
 
 // Puts the entry into the file (a missing file counts as empty). When the text changes, the old
 // file is kept as "{file name}.{entry}.bak" (with its mode) and the new text is written to
-// ".{file name}.{entry}.tmp", given the file's mode and renamed over it.
+// ".{file name}.{entry}.tmp", given the file's mode and renamed over it. Nothing is written when
+// another user could change the executable or a folder on its way (`program_others_can_change`).
 std::expected<void, SettingsError> write_settings_file(const std::filesystem::path& path, AssistantKind kind,
                                                        std::string_view entry,
                                                        const std::filesystem::path& executable);

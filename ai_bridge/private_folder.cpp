@@ -60,6 +60,20 @@ std::optional<fs::path> folder_others_can_change(const fs::path& folder) {
     return first_open_folder(ec ? folder : resolved);
 }
 
+std::optional<fs::path> program_others_can_change(const fs::path& program) {
+    // The folder of a link as named, then the program where it leads and the folders above that.
+    if (auto open = folder_others_can_change(program.parent_path())) return open;
+    std::error_code ec;
+    const fs::path resolved = fs::weakly_canonical(fs::absolute(program, ec), ec);
+    if (ec) return std::nullopt;
+    if (auto open = folder_others_can_change(resolved.parent_path())) return open;
+    struct stat status {};
+    if (::stat(resolved.c_str(), &status) != 0) return std::nullopt;
+    const bool owner_ok = status.st_uid == ::geteuid() || status.st_uid == 0;
+    if (!owner_ok || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0) return resolved;
+    return std::nullopt;
+}
+
 std::expected<void, SettingsError> prepare_private_folder(const fs::path& folder) {
     if (auto made = make_private_folders(folder); !made) return made;
     if (auto open = folder_others_can_change(folder))

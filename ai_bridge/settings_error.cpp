@@ -22,6 +22,9 @@ std::string SettingsError::to_string() const {
             return fmt::format("\"{}\" is written in a form that cannot be changed here", detail_);
         case Kind::unsafe_folder:
             return fmt::format("other users can change the folder {}, so nothing was written there", detail_);
+        case Kind::unsafe_program:
+            return fmt::format("other users can change {}, so no assistant is told to run the program there",
+                               detail_);
     }
     return {};
 }

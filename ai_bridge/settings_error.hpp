@@ -18,7 +18,8 @@ class SettingsError {
         not_an_object,
         not_a_table,
         unsupported_layout,
-        unsafe_folder
+        unsafe_folder,
+        unsafe_program
     };
 
     static SettingsError too_large() { return {Kind::too_large, {}, {}}; }
@@ -38,9 +39,14 @@ class SettingsError {
     static SettingsError unsafe_folder(const std::filesystem::path& folder) {
         return {Kind::unsafe_folder, folder.string(), {}};
     }
+    // The program to run, or a folder on its way, that another user could change.
+    static SettingsError unsafe_program(const std::filesystem::path& changeable) {
+        return {Kind::unsafe_program, changeable.string(), {}};
+    }
 
     Kind kind() const { return kind_; }
-    // The folder of an unsafe_folder error, the key or parser message of the others.
+    // The folder or file of an unsafe_folder or unsafe_program error, the key or parser message of
+    // the others.
     const std::string& detail() const { return detail_; }
     std::string to_string() const;
 

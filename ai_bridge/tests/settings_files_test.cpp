@@ -5,6 +5,7 @@
 
 #include <toml++/toml.h>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <random>
 
@@ -568,6 +569,61 @@ TEST(SettingsFile, ALinkPlantedInAnOpenFolderIsRefusedLikeTheFolder) {
         EXPECT_EQ(slurp(notes), kept);
         EXPECT_EQ(std::distance(fs::directory_iterator(notes.parent_path()), fs::directory_iterator()), 1);
         EXPECT_EQ(std::distance(fs::directory_iterator(planted.parent_path()), fs::directory_iterator()), 1);
+    }
+}
+
+// The assistant runs the program named in its settings as this user at every start: one that
+// another user could replace, there or in a folder on its way, is not named.
+TEST(SettingsFile, AProgramAnotherUserCouldReplaceIsNotNamed) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& apps)> open;  // in a private "apps" folder with "bin/folvane"
+        fs::path run;                                    // the program named, under "apps"
+        fs::path changeable;                             // under "apps"; empty when it is set up
+    };
+    const auto set_mode = [](const fs::path& path, mode_t mode) {
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    };
+    const Case cases[] = {
+        {"a program in folders of the user's own", [](const fs::path&) {}, "bin/folvane", ""},
+        {"its folder writable by the group", [&](const fs::path& apps) { set_mode(apps / "bin", 0775); },
+         "bin/folvane", "bin"},
+        {"a folder above it writable by all", [&](const fs::path& apps) { set_mode(apps, 0777); },
+         "bin/folvane", "."},
+        {"the program writable by the group",
+         [&](const fs::path& apps) { set_mode(apps / "bin/folvane", 0775); }, "bin/folvane", "bin/folvane"},
+        {"the program another user's",
+         [](const fs::path& apps) { ASSERT_EQ(::lchown((apps / "bin/folvane").c_str(), 65534, 65534), 0); },
+         "bin/folvane", "bin/folvane"},
+        {"the user's link to a program in an open folder",
+         [&](const fs::path& apps) {
+             fs::create_directories(apps / "links");
+             fs::create_symlink(apps / "bin/folvane", apps / "links/folvane");
+             set_mode(apps / "bin", 0777);
+         },
+         "links/folvane", "bin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (::geteuid() != 0 && std::string_view(c.name) == "the program another user's") continue;
+        TempFolder folder;
+        const fs::path apps = folder.path() / "apps";
+        spill(apps / "bin/folvane", "#!/bin/sh\n");
+        for (const fs::path& made : {apps, apps / "bin"}) set_mode(made, 0755);
+        set_mode(apps / "bin/folvane", 0755);
+        c.open(apps);
+        const fs::path codex = folder.path() / "home" / ".codex" / "config.toml";
+
+        auto written = write_settings_file(codex, AssistantKind::Codex, entry, apps / c.run);
+        if (c.changeable.empty()) {
+            EXPECT_TRUE(written);
+            EXPECT_NE(slurp(codex).find((apps / c.run).string()), std::string::npos);
+            continue;
+        }
+        EXPECT_FALSE(fs::exists(codex.parent_path()));
+        if (written) continue;
+        EXPECT_EQ(written.error().kind(), SettingsError::Kind::unsafe_program);
+        EXPECT_EQ(written.error().detail(), (c.changeable == "." ? apps : apps / c.changeable).string());
     }
 }
 

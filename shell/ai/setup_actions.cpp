@@ -55,8 +55,9 @@ struct SetupFailure {
 };
 
 SetupFailure failure_of(const ai_bridge::SettingsError& error) {
-    return {error.to_string(),
-            error.kind() == ai_bridge::SettingsError::Kind::unsafe_folder ? error.detail() : std::string()};
+    using Kind = ai_bridge::SettingsError::Kind;
+    const bool unsafe = error.kind() == Kind::unsafe_folder || error.kind() == Kind::unsafe_program;
+    return {error.to_string(), unsafe ? error.detail() : std::string()};
 }
 
 std::expected<void, SetupFailure> remove_entry(const fs::path& path, AssistantKind kind,
