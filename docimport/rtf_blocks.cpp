@@ -53,6 +53,35 @@ void place_pending_table(RtfBlocks& blocks) {
     blocks.pending_table.reset();
 }
 
+// The tables nested deeper than `depth` end: each goes, with its rows done, into the cell that holds it.
+void close_nested_tables(RtfBlocks& blocks, std::size_t depth) {
+    const std::size_t keep = depth > 1 ? depth - 1 : 0;
+    while (blocks.nested.size() > keep) {
+        ImportTable table = std::move(blocks.nested.back().table);
+        blocks.nested.pop_back();
+        if (table.rows.empty()) continue;
+        std::vector<ImportBlock>& holder =
+            blocks.nested.empty() ? blocks.cell_blocks : blocks.nested.back().cell_blocks;
+        holder.push_back(ImportBlock{std::move(table)});
+    }
+}
+
+// The nested table that the paragraph's nesting puts it in, with the tables around it opened.
+RtfBlocks::NestedTable& open_nested_table(RtfBlocks& blocks) {
+    while (blocks.nested.size() < blocks.nesting - 1u) blocks.nested.emplace_back();
+    return blocks.nested[blocks.nesting - 2u];
+}
+
+// Where the paragraph that ends in a cell goes: the cell of its nesting.
+std::vector<ImportBlock>& open_cell_blocks(RtfBlocks& blocks) {
+    if (blocks.nesting < 2) {
+        close_nested_tables(blocks, 1);
+        return blocks.cell_blocks;
+    }
+    close_nested_tables(blocks, blocks.nesting);
+    return open_nested_table(blocks).cell_blocks;
+}
+
 int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -67,6 +96,7 @@ void RtfBlocks::reset_paragraph_properties() {
     left_indent = 0;
     outline_level.reset();
     in_table = false;
+    nesting = 0;
     list = false;
     align = ImportAlign::Start;
     list_level = 0;
@@ -137,16 +167,18 @@ void end_rtf_paragraph(RtfBlocks& blocks, bool cell_end) {
     }
     blocks.reset_stats();
     if (!(cell_end || blocks.in_table)) {
+        close_nested_tables(blocks, 0);
         place_pending_table(blocks);
         blocks.blocks.push_back(ImportBlock{std::move(paragraph)});
     } else if (!paragraph.runs.empty() || paragraph.marker) {
-        blocks.cell_blocks.push_back(ImportBlock{std::move(paragraph)});
+        open_cell_blocks(blocks).push_back(ImportBlock{std::move(paragraph)});
     }
 }
 
 void end_rtf_cell(RtfBlocks& blocks) {
     count_block(blocks);
     end_rtf_paragraph(blocks, true);
+    close_nested_tables(blocks, 1);
     ImportCell cell;
     cell.blocks = std::move(blocks.cell_blocks);
     blocks.cell_blocks.clear();
@@ -154,6 +186,7 @@ void end_rtf_cell(RtfBlocks& blocks) {
 }
 
 void end_rtf_row(RtfBlocks& blocks) {
+    close_nested_tables(blocks, 1);
     if (!blocks.cell_blocks.empty()) {
         ImportCell cell;
         cell.blocks = std::move(blocks.cell_blocks);
@@ -185,6 +218,29 @@ void end_rtf_row(RtfBlocks& blocks) {
     row.cells = merge_rtf_row_cells(blocks, std::move(cells));
     table.rows.push_back(std::move(row));
     blocks.in_table = false;
+}
+
+void end_rtf_nested_cell(RtfBlocks& blocks) {
+    count_block(blocks);
+    if (blocks.nesting < 2) blocks.nesting = 2;
+    end_rtf_paragraph(blocks, true);
+    RtfBlocks::NestedTable& nested = open_nested_table(blocks);
+    close_nested_tables(blocks, blocks.nesting);
+    ImportCell cell;
+    cell.blocks = std::move(nested.cell_blocks);
+    nested.cell_blocks.clear();
+    nested.row_cells.push_back(std::move(cell));
+}
+
+void end_rtf_nested_row(RtfBlocks& blocks) {
+    if (blocks.nesting < 2 || blocks.nested.size() < blocks.nesting - 1u) return;
+    RtfBlocks::NestedTable& nested = blocks.nested[blocks.nesting - 2u];
+    if (nested.row_cells.empty()) return;
+    count_block(blocks);
+    ImportRow row;
+    row.cells = std::move(nested.row_cells);
+    nested.row_cells.clear();
+    nested.table.rows.push_back(std::move(row));
 }
 
 void add_rtf_cell_edge(RtfBlocks& blocks, std::int32_t edge) {
@@ -238,7 +294,7 @@ void finish_rtf_picture(RtfBlocks& blocks) {
     const bool in_table = blocks.in_table;
     end_rtf_paragraph(blocks, in_table);
     if (in_table) {
-        blocks.cell_blocks.push_back(ImportBlock{std::move(picture)});
+        open_cell_blocks(blocks).push_back(ImportBlock{std::move(picture)});
     } else {
         place_pending_table(blocks);
         blocks.blocks.push_back(ImportBlock{std::move(picture)});

@@ -25,6 +25,7 @@ struct RtfBlocks {
     std::int32_t left_indent = 0;
     std::optional<std::uint8_t> outline_level;
     bool in_table = false;
+    std::uint8_t nesting = 0;  // "itap": 1 in a table's cell, 2 in a cell of a table nested in one, ...
     bool list = false;
     ImportAlign align = ImportAlign::Start;
     std::uint8_t list_level = 0;
@@ -39,6 +40,13 @@ struct RtfBlocks {
     std::vector<ImportBlock> cell_blocks;
     std::vector<ImportCell> row_cells;
     std::optional<ImportTable> pending_table;
+    // The tables nested in a cell, the one at nesting 2 first, each with its open cell and row.
+    struct NestedTable {
+        std::vector<ImportBlock> cell_blocks;
+        std::vector<ImportCell> row_cells;
+        ImportTable table;
+    };
+    std::vector<NestedTable> nested;
     std::vector<std::int32_t> cell_edges;
     bool header_row = false;
     // How each cell of the row definition merges with the cells beside and above it, one per "cellx",
@@ -86,6 +94,9 @@ struct RtfBlocks {
 void end_rtf_paragraph(RtfBlocks& blocks, bool cell_end);
 void end_rtf_cell(RtfBlocks& blocks);
 void end_rtf_row(RtfBlocks& blocks);
+// "nestcell" and "nestrow": a cell and a row of a table nested in a cell end.
+void end_rtf_nested_cell(RtfBlocks& blocks);
+void end_rtf_nested_row(RtfBlocks& blocks);
 // "cellx": the cell definition ends at `edge`.
 void add_rtf_cell_edge(RtfBlocks& blocks, std::int32_t edge);
 // Hexadecimal picture text, or raw bytes after "bin".

@@ -57,7 +57,7 @@ struct RtfGroup {
     std::optional<std::string> link;  // the target of the hyperlink field the text stands in
 };
 
-constexpr std::array<std::string_view, 36> kSkippedDestinations = {
+constexpr std::array<std::string_view, 37> kSkippedDestinations = {
     "info",         "object",    "header",    "headerl",
     "headerr",      "headerf",   "footer",    "footerl",
     "footerr",      "footerf",   "footnote",  "annotation",
@@ -67,6 +67,7 @@ constexpr std::array<std::string_view, 36> kSkippedDestinations = {
     "rsidtbl",      "generator", "mmathPr",   "pgdsctbl",
     "filetbl",      "revtbl",    "bkmkstart", "bkmkend",
     "shpinst",      "sp",        "sn",        "sv",
+    "nonesttables",
 };
 
 bool is_skipped_destination(std::string_view word) {
@@ -350,7 +351,8 @@ class RtfReader {
             field_instruction_.clear();
             return;
         }
-        if (word == "shp" || word == "shptxt" || word == "shppict") return;
+        // The row of a nested table is defined and ended in a group of its own.
+        if (word == "shp" || word == "shptxt" || word == "shppict" || word == "nesttableprops") return;
         if (is_skipped_destination(word) || ignorable_) {
             g->destination = RtfDestination::Skip;
             return;
@@ -544,6 +546,13 @@ class RtfReader {
             blocks_.list_level = static_cast<std::uint8_t>(std::clamp(number.value_or(0), 0, 8));
         } else if (word == "intbl") {
             blocks_.in_table = true;
+        } else if (word == "itap") {
+            blocks_.nesting = static_cast<std::uint8_t>(std::clamp(number.value_or(1), 0, 32));
+            if (blocks_.nesting > 0) blocks_.in_table = true;
+        } else if (blocks_.nesting > 1 &&
+                   (word == "trowd" || word == "cellx" || word == "trhdr" || word.starts_with("clm") ||
+                    word.starts_with("clvm") || word.starts_with("clcbpat"))) {
+            // The definition of a nested table's row, which keeps its cells as they come.
         } else if (word == "trowd") {
             blocks_.cell_edges.clear();
             blocks_.cell_merges.clear();
@@ -565,10 +574,14 @@ class RtfReader {
             blocks_.next_shading = colour_at(number);
         } else if (word == "trhdr") {
             blocks_.header_row = true;
-        } else if (word == "cell" || word == "nestcell") {
+        } else if (word == "cell") {
             end_rtf_cell(blocks_);
-        } else if (word == "row" || word == "nestrow") {
+        } else if (word == "row") {
             end_rtf_row(blocks_);
+        } else if (word == "nestcell") {
+            end_rtf_nested_cell(blocks_);
+        } else if (word == "nestrow") {
+            end_rtf_nested_row(blocks_);
         }
     }
 

@@ -217,6 +217,30 @@ TEST(RtfImport, MergedCellsFitTheGridOfAllRows) {
     EXPECT_EQ(test::table_at(result->blocks, 0).column_widths, (std::vector<float>{1000, 1000, 1000}));
 }
 
+// Word writes a table nested in a cell as paragraphs of a deeper nesting, their cells and rows ended by
+// words of their own and the rows defined in a group after their cells, with text for other readers
+// beside it: the nested table stands in its cell, where its rows end, the outer row keeps its cells.
+TEST(RtfImport, NestedTablesStandInTheirCells) {
+    const auto cell = [](int depth, const std::string& text) {
+        return "\\pard\\intbl\\itap" + std::to_string(depth) + " " + text + "\\nestcell";
+    };
+    const auto row_end = [](const std::string& edges) {
+        return "{\\*\\nesttableprops\\trowd" + edges + "\\nestrow}{\\nonesttables\\par }";
+    };
+    const std::string two = row_end("\\cellx1000\\clvmgf\\cellx2000");
+    const std::string body =
+        "\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\itap1 outer\\cell" + cell(2, "in1") + cell(2, "in2") +
+        two + cell(3, "deep") + row_end("\\cellx500") + cell(2, "in3") + cell(2, "in4") + two +
+        "\\pard\\intbl\\itap1 after\\cell\\trowd\\cellx3000\\cellx6000\\row\\pard next\\par";
+    EXPECT_EQ(
+        describe_rtf(body),
+        (std::vector<std::string>{
+            "table",       " row",        "  cell*1",    "   p outer",     "  cell*1",        "   table",
+            "    row",     "     cell*1", "      p in1", "     cell*1",    "      p in2",     "    row",
+            "     cell*1", "      table", "       row",  "        cell*1", "         p deep", "      p in3",
+            "     cell*1", "      p in4", "   p after",  "p next"}));
+}
+
 // A red word and a grey header cell come in with the colours of the table they name; entry 0, written
 // empty, is the automatic colour.
 TEST(RtfImport, ColoursOfTextAndCellBackgrounds) {
