@@ -35,6 +35,7 @@ struct IdmlReadState {
     std::unordered_map<std::string, std::uint64_t> template_ids;
     std::unordered_map<std::string, std::uint64_t> story_ids;
     std::unordered_map<std::string, CharStyleFont> char_style_fonts;
+    std::unordered_map<std::string, layout::model::Leading> char_style_leadings;
     std::uint64_t item_count = 0;
     std::uint64_t default_layer = 0;
     // The Self our writer gives the default document's styles ("ParagraphStyle/basic"), to their ids.

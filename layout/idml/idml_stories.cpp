@@ -49,6 +49,38 @@ const std::optional<std::string>& effective_style(const StoryWalk& walk) {
     return walk.paragraph.style ? walk.paragraph.style : walk.paragraph_style;
 }
 
+// The leading of the characters of a range: the range's own, or its character style's.
+std::optional<Leading> character_leading(const StoryWalk& walk, const std::optional<std::string>& style) {
+    if (!walk.character_range) return std::nullopt;
+    if (const auto own = read_para_props(walk.character_range).leading) return own;
+    if (!style) return std::nullopt;
+    const auto found = walk.state.char_style_leadings.find(*style);
+    return found == walk.state.char_style_leadings.end() ? std::nullopt : std::optional(found->second);
+}
+
+void count_leading(const StoryWalk& walk, const std::optional<Leading>& leading, std::uint64_t chars) {
+    CharacterLeadings& leadings = walk.budget.leadings;
+    const ParaProps& props = walk.paragraph.props;
+    if (walk.paragraph.runs.empty()) leadings = CharacterLeadings{props.leading, {}, 0};
+    if (!leading) {
+        leadings.others += chars;
+    } else {
+        const auto found = std::find_if(leadings.counts.begin(), leadings.counts.end(),
+                                        [&](const auto& entry) { return entry.first == *leading; });
+        if (found == leadings.counts.end()) {
+            leadings.counts.emplace_back(*leading, chars);
+        } else {
+            found->second += chars;
+        }
+    }
+    const auto most = std::max_element(leadings.counts.begin(), leadings.counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    const std::optional<Leading> shown =
+        most != leadings.counts.end() && most->second > leadings.others ? most->first : leadings.paragraph;
+    // Paragraphs of no settings of their own keep none.
+    if (shown != props.leading) walk.paragraph.props->leading = shown;
+}
+
 void add_text_run(const StoryWalk& walk, pugi::xml_node content) {
     Run run;
     run.text = content_text(content);
@@ -69,6 +101,7 @@ void add_text_run(const StoryWalk& walk, pugi::xml_node content) {
         }
     }
     if (walk.paragraph.runs.empty() && !walk.paragraph.style) walk.paragraph.style = walk.paragraph_style;
+    count_leading(walk, character_leading(walk, run.style), base::utf8::count_code_points(run.text));
     walk.paragraph.runs.push_back(std::move(run));
 }
 
@@ -113,6 +146,11 @@ void paragraph_break(const StoryWalk& walk) {
     Para next;
     next.style = walk.paragraph.style ? walk.paragraph.style : walk.paragraph_style;
     next.props = walk.paragraph.props;
+    // The next paragraph of the range has the range's leading, not the one its characters gave this one.
+    const std::optional<Leading>& range_leading = walk.budget.leadings.paragraph;
+    if (!walk.paragraph.runs.empty() && range_leading != next.props.get().leading)
+        next.props->leading = range_leading;
+    walk.budget.leadings = CharacterLeadings{next.props.get().leading, {}, 0};
     next.list = walk.paragraph.list;
     next.decor = walk.paragraph.decor;
     walk.blocks.push_back(std::move(walk.paragraph));

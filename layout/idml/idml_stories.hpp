@@ -15,11 +15,21 @@ namespace layout::idml {
 inline constexpr std::uint64_t kStoryTextBudget = 67'108'864;
 inline constexpr std::uint64_t kStoryDepthLimit = 256;
 
+// The leadings the characters of the paragraph being read have of their own: the file sets leading on
+// characters, the line taking the largest of its own, where the model has one for the paragraph, which
+// takes the one most of its characters have.
+struct CharacterLeadings {
+    std::optional<layout::model::Leading> paragraph;                       // what the paragraph's range sets
+    std::vector<std::pair<layout::model::Leading, std::uint64_t>> counts;  // characters by leading
+    std::uint64_t others = 0;                                              // characters of none of their own
+};
+
 struct TextBudget {
     std::uint64_t bytes = 0;
     bool after_table = false;
     // The paragraph being read began at a break: it is the text's, empty or not, and it ends the text.
     bool opened_by_break = false;
+    CharacterLeadings leadings;
 };
 
 struct StoryWalk {

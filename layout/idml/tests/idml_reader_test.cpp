@@ -291,6 +291,44 @@ TEST(IdmlAttributes, ValuesAreClampedOrLeftUnset) {
     EXPECT_EQ(pb.keep->with_next, 2);
 }
 
+// An IDML file sets leading on characters, a line taking the largest of its own: a paragraph takes the
+// leading most of its characters have, of their range or of their character style, and the next
+// paragraph of the same range starts again from the range's.
+TEST(IdmlReader, ParagraphsTakeTheLeadingOfMostOfTheirCharacters) {
+    const std::string styles = testing::wrapped(
+        "Styles",
+        "<RootParagraphStyleGroup><ParagraphStyle Self=\"ParagraphStyle/Body\"><Properties><Leading>8"
+        "</Leading></Properties></ParagraphStyle></RootParagraphStyleGroup>"
+        "<CharacterStyle Self=\"CharacterStyle/Tall\"><Properties><Leading>14</Leading></Properties>"
+        "</CharacterStyle>");
+    const auto range = [](const std::string& attributes, const std::string& leading,
+                          const std::string& text) {
+        return "<CharacterStyleRange" + attributes + ">" +
+               (leading.empty() ? "" : "<Properties><Leading>" + leading + "</Leading></Properties>") +
+               "<Content>" + text + "</Content></CharacterStyleRange>";
+    };
+    const std::string story =
+        "<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/Body\">" + range("", "11", "HEADLINE") +
+        "<Br/>" + range("", "", "a long line of the style's leading") + range("", "17", " a question") +
+        "<Br/>" + range(" AppliedCharacterStyle=\"CharacterStyle/Tall\"", "", "styled") + "<Br/>" +
+        range(" AppliedCharacterStyle=\"CharacterStyle/Tall\"", "Auto", "automatic") + "<Br/>" +
+        range("", "", "plain") +
+        "<Br/></ParagraphStyleRange>"
+        "<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/Body\"><Properties><Leading>9</Leading>"
+        "</Properties>" +
+        range("", "", "own") + "</ParagraphStyleRange>";
+    auto document = read_idml(one_spread_package(kPage + frame("A", "u1", "n"), story,
+                                                 "<idPkg:Styles src=\"Resources/Styles.xml\"/>",
+                                                 {{"Resources/Styles.xml", styles}}));
+    ASSERT_TRUE(document);
+    std::vector<std::optional<Leading>> leadings;
+    for (const Block& block : document->stories.at(0)->blocks)
+        leadings.push_back(std::get<Para>(block).props.get().leading);
+    EXPECT_EQ(leadings, (std::vector<std::optional<Leading>>{Leading::fixed(11), std::nullopt,
+                                                             Leading::fixed(14), Leading::automatic(1.2f),
+                                                             std::nullopt, Leading::fixed(9)}));
+}
+
 TEST(IdmlReader, ColoursBecomeSwatchesAndStylesKeepTheirIds) {
     const std::string graphic = testing::wrapped(
         "Graphic",
