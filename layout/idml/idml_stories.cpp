@@ -81,9 +81,9 @@ void count_leading(const StoryWalk& walk, const std::optional<Leading>& leading,
     if (shown != props.leading) walk.paragraph.props->leading = shown;
 }
 
-void add_text_run(const StoryWalk& walk, pugi::xml_node content) {
+void add_text_run(const StoryWalk& walk, std::string text) {
     Run run;
-    run.text = content_text(content);
+    run.text = std::move(text);
     if (walk.link) run.link = *walk.link;
     walk.budget.bytes += run.text.size() + 64;
     if (walk.character_range) {
@@ -228,6 +228,8 @@ void read_story_nodes(const StoryWalk& walk) {
                 add_marker(walk, PageNumber{PageNumberKind::Current});
             else if (std::string_view(child.name()) == "ACE" && value == "19")
                 add_marker(walk, SectionMarker{});
+            else if (std::string_view(child.name()) == "ACE" && value == "8")
+                add_text_run(walk, "\t");  // a tab to the right indent, which keeps the words apart
             continue;
         }
         if (child.type() != pugi::node_element) continue;
@@ -256,7 +258,7 @@ void read_story_nodes(const StoryWalk& walk) {
             inner.character_range = child;
             read_story_nodes(inner);
         } else if (name == "Content") {
-            add_text_run(walk, child);
+            add_text_run(walk, content_text(child));
         } else if (name == "HyperlinkTextSource") {
             StoryWalk inner = child_walk(walk, child);
             const auto self = element_self(child);

@@ -172,7 +172,7 @@ TEST(IdmlReader, StoryMarkupBecomesParagraphsRunsAndTables) {
     const std::string story =
         "<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/Body\">"
         "<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/$ID/[No character style]\">"
-        "<Content>one\xE2\x80\xA9two</Content><?ACE 18?><Br/>"
+        "<Content>one\xE2\x80\xA9two</Content><?ACE 18?><?ACE 8?><Content>right</Content><Br/>"
         "<Footnote><ParagraphStyleRange><CharacterStyleRange><Content><?ACE 4?> note</Content>"
         "</CharacterStyleRange><CharacterStyleRange><Content> in bold</Content><Br/></CharacterStyleRange>"
         "</ParagraphStyleRange><ParagraphStyleRange><CharacterStyleRange><Content>next</Content>"
@@ -188,10 +188,13 @@ TEST(IdmlReader, StoryMarkupBecomesParagraphsRunsAndTables) {
     ASSERT_EQ(blocks.size(), 5u);
     const Para& first = std::get<Para>(blocks[0]);
     EXPECT_EQ(first.style, "ParagraphStyle/Body");
-    ASSERT_EQ(first.runs.size(), 2u);
+    ASSERT_EQ(first.runs.size(), 4u);
     EXPECT_EQ(first.runs[0].text, "one\ntwo");
     EXPECT_FALSE(first.runs[0].style);
     EXPECT_EQ(first.runs[1].special, RunSpecial{PageNumber{PageNumberKind::Current}});
+    // A right indent tab keeps the words around it apart.
+    EXPECT_EQ(first.runs[2].text, "\t");
+    EXPECT_EQ(first.runs[3].text, "right");
     const Para& second = std::get<Para>(blocks[1]);
     ASSERT_EQ(second.runs.size(), 1u);
     // The note's ranges of one paragraph are one line of its text.
