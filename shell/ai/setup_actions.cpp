@@ -7,6 +7,7 @@
 
 #include "ai_bridge/codex_config.hpp"
 #include "ai_bridge/peer.hpp"
+#include "ai_bridge/private_folder.hpp"
 #include "base/json_value.hpp"
 #include "base/json_write.hpp"
 #include "base/log.hpp"
@@ -223,9 +224,16 @@ std::string assistant_settings_text(const McpServerEntry& entry) {
 void copy_assistant_settings(const gui::Entity<Session>& session, gui::App& app) {
     const auto entry = mcp_server_entry(app);
     if (!entry) return;
-    app.clipboard().write_text(assistant_settings_text(*entry));
-    session.update(app, [](Session& s, gui::Context<Session>& cx) {
-        s.page_message = SharedText(texts::AiConnectTexts::current().copied_label);
+    const auto& texts = texts::AiConnectTexts::current();
+    // Pasted into an assistant's settings, the command is run as Set Up's would be.
+    std::string message(texts.copied_label);
+    if (auto open = ai_bridge::program_others_can_change(entry->executable)) {
+        message = texts::fill_placeholders(texts.copy_unsafe_program, {{"folder", open->string()}});
+    } else {
+        app.clipboard().write_text(assistant_settings_text(*entry));
+    }
+    session.update(app, [&](Session& s, gui::Context<Session>& cx) {
+        s.page_message = SharedText(std::move(message));
         cx.notify();
     });
 }

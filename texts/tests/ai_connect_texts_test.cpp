@@ -22,8 +22,8 @@ TEST_F(AiConnectTextsTest, EveryLanguageByteSelectsOneOfTheSevenRecords) {
     }
 }
 
-TEST(AiConnectTexts, TheRecordHoldsFortyFiveTextsWithTypographicMarks) {
-    static_assert(sizeof(AiConnectTexts) == 45 * sizeof(std::string_view));
+TEST(AiConnectTexts, TheRecordHoldsFortySixTextsWithTypographicMarks) {
+    static_assert(sizeof(AiConnectTexts) == 46 * sizeof(std::string_view));
     const AiConnectTexts& english = texts_of<AiConnectTexts>(Language::English);
     EXPECT_EQ(english.ai_connect_settings_item, "AI Connect Settings\u2026");
     EXPECT_EQ(english.dont_allow_label, "Don\u2019t Allow");

@@ -242,6 +242,34 @@ TEST_F(SetupActions, WithoutAnExecutableNothingIsSetUpReadOrCopied) {
     EXPECT_EQ(message(), "The settings of Claude Desktop could not be changed. They were left as they were.");
 }
 
+// Pasted into an assistant, the copied command runs as Set Up's would: a program another user
+// could replace is named neither way.
+TEST_F(SetupActions, AProgramOtherUsersCanReplaceIsNeitherSetUpNorCopied) {
+    ShortTempFolder temporary;  // elsewhere, so that the program's place is not taken as temporary
+    ScopedEnv temporary_env{"TMPDIR", temporary.path().string()};
+    const fs::path bin = home.path() / "shared" / "bin";
+    write_text(bin / "folvane", "#!/bin/sh\n", 0755);
+    ::chmod(bin.parent_path().c_str(), 0755);
+    ::chmod(bin.c_str(), 0775);
+    executable = bin / "folvane";
+    h.clipboard->write_text("before");
+
+    run(AssistantKind::Codex, true);
+    EXPECT_EQ(message(), "Other users can change " + bin.string() +
+                             ", so the settings of Codex were left as they were.");
+    EXPECT_FALSE(fs::exists(codex_file()));
+
+    copy_assistant_settings(installed.session, h.app);
+    EXPECT_EQ(message(), "Other users can change " + bin.string() +
+                             ", so nothing was copied: an assistant would run the program there as you.");
+    EXPECT_EQ(h.clipboard->read_text(), "before");
+
+    ::chmod(bin.c_str(), 0755);
+    copy_assistant_settings(installed.session, h.app);
+    EXPECT_EQ(message(), "Copied");
+    EXPECT_NE(h.clipboard->read_text().value_or("").find(executable->string()), std::string::npos);
+}
+
 TEST_F(SetupActions, CopySettingsQuotesThePathForTheShell) {
     executable = "/home/ana/it's/folvane";
     copy_assistant_settings(installed.session, h.app);
