@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <system_error>
 
 #include "base/durable_file.hpp"
@@ -10,6 +11,7 @@
 #include "gui_kit/button.hpp"
 #include "gui_kit/input_state.hpp"
 #include "gui_kit/root.hpp"
+#include "gui_kit/rows_in_view.hpp"
 #include "gui_kit/style.hpp"
 #include "gui_kit/text_input.hpp"
 #include "gui_kit/theme.hpp"
@@ -127,6 +129,7 @@ struct FilePanel {
     std::optional<std::filesystem::path> confirming;
     // Why the last typing or the folder shown came to nothing; empty when all is well.
     std::string notice;
+    std::shared_ptr<SeenRows> seen = std::make_shared<SeenRows>();
 
     void enter(std::filesystem::path to, gui::App& app) {
         folder = std::move(to);
@@ -314,50 +317,72 @@ void click_entry(const std::shared_ptr<FilePanel>& panel, const std::filesystem:
     w.refresh();
 }
 
-// The folder's entries of the kinds shown, the chosen ones lit.
+constexpr float entry_height = 24;
+constexpr float entries_height = 240;
+
+// One listed entry, its number counted among the entries shown.
+gui::AnyElement entry_row(const std::shared_ptr<FilePanel>& panel,
+                          const std::filesystem::directory_entry& entry, std::size_t number, gui::App& app) {
+    const auto& path = entry.path();
+    std::error_code error;
+    const bool directory = entry.is_directory(error);
+    const bool chosen = std::find(panel->chosen.begin(), panel->chosen.end(), path) != panel->chosen.end();
+    const bool choosable =
+        directory ? panel->open.directories && !panel->saving : panel->open.files || panel->saving;
+    auto row = gui::div()
+                   .id(gui::ElementId("panel-entry-" + std::to_string(number)))
+                   .role(gui::Role::ListItem)
+                   .label(path.filename().string())
+                   .selected(chosen)
+                   .flex_row()
+                   .items_center()
+                   .gap(gui::px(6))
+                   .h(gui::px(entry_height))
+                   .flex_none()
+                   .p_x(gui::px(8))
+                   .cursor_pointer()
+                   .hover(gui::style().bg(theme_color(app, "accent.background")))
+                   .child(icon(directory ? "icons/folder.svg" : "icons/file.svg", 14))
+                   .child_text(path.filename().string())
+                   .on_click([panel, path, directory, choosable](const gui::ClickEvent& e, gui::Window& w,
+                                                                 gui::App& app) {
+                       click_entry(panel, path, directory, choosable, e, w, app);
+                   });
+    if (chosen) std::move(row).bg(theme_color(app, "selection.background"));
+    return std::move(row).into_element();
+}
+
+// The folder's entries of the kinds shown, the chosen ones lit. A home folder of thousands of files
+// builds only the rows in view; the others keep their room.
 gui::AnyElement entry_list(const std::shared_ptr<FilePanel>& panel, gui::App& app,
                            const std::vector<std::string>& kinds) {
-    auto list = gui::div()
-                    .id("panel-entries")
-                    .flex_col()
-                    .h(gui::px(240))
-                    .overflow_y_scroll()
-                    .border(1)
-                    .border_color(theme_color(app, "border"))
-                    .rounded(6);
-    std::size_t shown = 0;
-    for (std::size_t i = 0; i < panel->entries.size(); ++i) {
-        const auto path = panel->entries[i].path();
+    std::vector<const std::filesystem::directory_entry*> shown;
+    for (const auto& entry : panel->entries) {
         std::error_code error;
-        const bool directory = panel->entries[i].is_directory(error);
-        if (!directory && !panel->all_files && !of_kinds(path, kinds)) continue;
-        const bool chosen =
-            std::find(panel->chosen.begin(), panel->chosen.end(), path) != panel->chosen.end();
-        const bool choosable =
-            directory ? panel->open.directories && !panel->saving : panel->open.files || panel->saving;
-        auto row = gui::div()
-                       .id(gui::ElementId("panel-entry-" + std::to_string(shown++)))
-                       .role(gui::Role::ListItem)
-                       .label(path.filename().string())
-                       .selected(chosen)
-                       .flex_row()
-                       .items_center()
-                       .gap(gui::px(6))
-                       .h(gui::px(24))
-                       .flex_none()
-                       .p_x(gui::px(8))
-                       .cursor_pointer()
-                       .hover(gui::style().bg(theme_color(app, "accent.background")))
-                       .child(icon(directory ? "icons/folder.svg" : "icons/file.svg", 14))
-                       .child_text(path.filename().string())
-                       .on_click([panel, path, directory, choosable](const gui::ClickEvent& e, gui::Window& w,
-                                                                     gui::App& app) {
-                           click_entry(panel, path, directory, choosable, e, w, app);
-                       });
-        if (chosen) std::move(row).bg(theme_color(app, "selection.background"));
-        std::move(list).child(std::move(row));
+        if (entry.is_directory(error) || panel->all_files || of_kinds(entry.path(), kinds))
+            shown.push_back(&entry);
     }
-    return std::move(list).into_element();
+    const auto in_view = static_cast<std::size_t>(std::ceil(entries_height / entry_height)) + 1;
+    const RowRange range = rows_in_view(shown.size(), entry_height, *panel->seen, {0, in_view});
+    const auto spacer = [](std::size_t rows) {
+        return gui::div().h(gui::px(static_cast<float>(rows) * entry_height)).flex_none();
+    };
+    auto rows = gui::div().relative().flex_col().flex_none().child(
+        rows_watcher(panel->seen, shown.size(), entry_height, range));
+    if (range.first > 0) std::move(rows).child(spacer(range.first));
+    for (std::size_t i = range.first; i < range.last; ++i)
+        std::move(rows).child(entry_row(panel, *shown[i], i, app));
+    if (range.last < shown.size()) std::move(rows).child(spacer(shown.size() - range.last));
+    return gui::div()
+        .id("panel-entries")
+        .flex_col()
+        .h(gui::px(entries_height))
+        .overflow_y_scroll()
+        .border(1)
+        .border_color(theme_color(app, "border"))
+        .rounded(6)
+        .child(std::move(rows))
+        .into_element();
 }
 
 // Show all files, Cancel and the confirm button.

@@ -477,5 +477,43 @@ TEST_F(DrawnFilePanels, AFolderThatCannotBeReadSaysWhy) {
     std::filesystem::permissions(folder.root / "Sub", std::filesystem::perms::owner_all);
 }
 
+// A home folder of thousands of files builds only the rows in view, each frame, and scrolling the
+// list brings the later ones, which take their clicks as any row does.
+TEST_F(DrawnFilePanels, AFolderOfThousandsOfFilesBuildsTheRowsInView) {
+    PanelFolder folder("gui_kit_panel_many");
+    for (int i = 0; i < 2000; ++i) {
+        const std::string number = std::to_string(10000 + i).substr(1);
+        std::ofstream(folder.root / ("File " + number + ".qrld")) << "x";
+    }
+    ask_open(folder.root);
+    const auto built = [&] {
+        std::vector<std::string> rows;
+        for (std::size_t n = 0; n <= 2002; ++n)
+            if (h.window().frame_record().find("panel-entry-" + std::to_string(n)))
+                rows.push_back(std::to_string(n));
+        return rows;
+    };
+    const auto first = built();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.front(), "0");
+    EXPECT_LT(first.size(), 20u);
+    EXPECT_TRUE(shown_entries().starts_with("Sub|File 0000.qrld|File 0001.qrld"));
+
+    const gui::Point inside = h.bounds("panel-entries")->center();
+    h.input().move_to(inside);
+    h.input().scroll(inside, {0, -1000});
+    h.app.run_until_idle();
+    const auto later = built();
+    ASSERT_FALSE(later.empty());
+    EXPECT_LT(later.size(), 20u);
+    EXPECT_GT(std::stoul(later.front()), 500u);
+    const std::string row = "panel-entry-" + later[1];
+    ASSERT_TRUE(double_click(row));
+    ASSERT_EQ(opened.size(), 1u);
+    const std::string number = std::to_string(10000 + std::stoul(later[1]) - 1).substr(1);
+    EXPECT_EQ(opened[0], OpenPanelResult(
+                             std::vector<std::filesystem::path>{folder.root / ("File " + number + ".qrld")}));
+}
+
 }  // namespace
 }  // namespace gui_kit

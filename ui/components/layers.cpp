@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "gui/div.hpp"
 #include "gui/view.hpp"
@@ -35,11 +34,6 @@ struct ListContext {
 using Shared = std::shared_ptr<const ListContext>;
 
 // Where the list was laid out and what of the window it could show, last frame.
-struct SeenArea {
-    std::optional<gui::Bounds> list;
-    std::optional<gui::Bounds> visible;
-};
-
 void end_rename(Renaming& renaming) {
     renaming.key.reset();
     renaming.input.reset();
@@ -355,13 +349,7 @@ std::optional<std::size_t> select_by_arrow_key(std::string_view key, const std::
 
 RowRange visible_rows(std::size_t count, std::optional<gui::Bounds> list,
                       std::optional<gui::Bounds> visible) {
-    if (!list || !visible) return {0, count};
-    const float pitch = layer_row_height + layer_row_gap;
-    const float top = visible->top() - list->top(), bottom = visible->bottom() - list->top();
-    if (bottom <= 0 || visible->empty()) return {0, 0};
-    const auto first = static_cast<std::size_t>(std::max(0.0f, std::floor(top / pitch)));
-    const auto last = static_cast<std::size_t>(std::max(0.0f, std::ceil(bottom / pitch)));
-    return {std::min(first, count), std::min(last, count)};
+    return gui_kit::rows_in_view(count, layer_row_height + layer_row_gap, {list, visible}, {0, count});
 }
 
 std::optional<std::string> committed_name(std::string_view typed) {
@@ -421,21 +409,13 @@ gui::AnyElement layer_list_render(LayerList list, gui::Window& window, gui::App&
                           w.stop_propagation();
                           (*on_select)((*rows)[*next].key, w, app);
                       });
-    // Only the rows that show are built: a long list laid out whole would cost a frame dearly. The
-    // rest keep their room, and the next frame follows what this one saw.
-    const auto seen = window.use_keyed_state<SeenArea>(list.id + "-seen", [] { return SeenArea{}; });
+    // Only the rows that show are built; the rest keep their room, and the next frame follows what
+    // this one saw.
+    const auto seen =
+        window.use_keyed_state<gui_kit::SeenRows>(list.id + "-seen", [] { return gui_kit::SeenRows{}; });
     const RowRange range = visible_rows(rows->size(), seen->list, seen->visible);
     std::move(column).child(
-        gui::canvas<int>(
-            [seen, count = rows->size(), range](gui::Bounds bounds, gui::Window& w, gui::App&) {
-                seen->list = bounds;
-                seen->visible = w.content_mask();
-                if (visible_rows(count, seen->list, seen->visible) != range) w.refresh();
-                return 0;
-            },
-            [](gui::Bounds, int&, gui::Window&, gui::App&) {})
-            .absolute()
-            .size_full());
+        gui_kit::rows_watcher(seen, rows->size(), layer_row_height + layer_row_gap, range));
     const auto spacer = [](std::size_t count) {
         return gui::div()
             .h(gui::px(static_cast<float>(count) * (layer_row_height + layer_row_gap) - layer_row_gap))

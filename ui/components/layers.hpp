@@ -14,6 +14,7 @@
 #include "gui/geometry.hpp"
 #include "gui/window.hpp"
 #include "gui_kit/input_state.hpp"
+#include "gui_kit/rows_in_view.hpp"
 
 namespace ui {
 struct UiPalette;
@@ -86,11 +87,7 @@ inline constexpr float layer_row_gap = 1;
 
 // The rows [first, last) that reach into `visible` (window pixels) of a list laid out at `list`;
 // every row when either is unknown.
-struct RowRange {
-    std::size_t first = 0;
-    std::size_t last = 0;
-    friend bool operator==(const RowRange&, const RowRange&) = default;
-};
+using RowRange = gui_kit::RowRange;
 RowRange visible_rows(std::size_t count, std::optional<gui::Bounds> list, std::optional<gui::Bounds> visible);
 
 // A name as committed: Unicode white space trimmed at both ends; none when nothing is left.
