@@ -23,6 +23,7 @@ constexpr std::uint64_t kContentLimit = 0x4000000;
 constexpr std::uint64_t kPictureLimit = 0x10000000;
 constexpr int kMaxDepth = 32;
 constexpr float kDefaultSize = 11;
+constexpr std::size_t kMaxBoxNesting = 4;
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
     return a > UINT64_MAX - b ? UINT64_MAX : a + b;
@@ -77,6 +78,11 @@ ImportPosition resolve_position(const DocxRunProps& direct, const DocxRunProps& 
     if (!raise || *raise == 0.0f || size >= paragraph.size.value_or(kDefaultSize))
         return ImportPosition::Normal;
     return *raise > 0.0f ? ImportPosition::Superscript : ImportPosition::Subscript;
+}
+
+// The next element of a drawing, past the content of a text box: that is read as the box's own.
+pugi::xml_node next_outside_boxes(pugi::xml_node node, pugi::xml_node scope) {
+    return is_named(node, "txbxContent") ? next_element_after(node, scope) : next_element_in(node, scope);
 }
 
 class DocxImport {
@@ -176,12 +182,15 @@ class DocxImport {
             size_.add_content(SizeAccount::kBlockCost))
             out.push_back(ImportBlock{ImportBlock::PageBreak{}});
         const DocxRunProps paragraph_props = paragraph_run_props(styles_, style_id, cell_run_props_);
+        std::vector<ImportBlock> outer_boxes = std::exchange(box_blocks_, {});
         ParagraphBuilder builder{template_piece, std::move(record), TextStats{}, out};
         builder.stats.size = kDefaultSize;
         if (heading_label && !heading_label->empty())
             add_text(builder, *heading_label, resolve_run(pugi::xml_node(), paragraph_props), std::nullopt);
         read_runs(p, paragraph_props, std::nullopt, builder, 0);
         flush(builder, !builder.emitted);
+        for (ImportBlock& block : std::exchange(box_blocks_, std::move(outer_boxes)))
+            out.push_back(std::move(block));
         // A section that ends here and whose next one starts a page, as a section break of the kind
         // written by default.
         if (cells_ == 0 && ends_section_on_page(ppr) && size_.add_content(SizeAccount::kBlockCost))
@@ -330,7 +339,16 @@ class DocxImport {
             } else if (name == "sym") {
                 add_text(builder, "\u2022", run, run_link);
             } else if (name == "drawing" || name == "pict" || name == "object") {
-                read_picture(child, builder);
+                read_drawing(child, builder);
+            } else if (name == "AlternateContent") {
+                // A shape written twice, as it is and for older readers: the first form is read.
+                pugi::xml_node form = first_child_named(child, "Choice");
+                if (!form) form = first_child_named(child, "Fallback");
+                for (pugi::xml_node drawing : form.children()) {
+                    const std::string_view kind = local_name(drawing);
+                    if (kind == "drawing" || kind == "pict" || kind == "object")
+                        read_drawing(drawing, builder);
+                }
             } else if (name == "footnoteReference" || name == "endnoteReference") {
                 const auto& notes = name == "footnoteReference" ? notes_.footnotes : notes_.endnotes;
                 const auto note = notes.find(xml_attribute(child, "id").value_or(""));
@@ -373,6 +391,22 @@ class DocxImport {
         return std::nullopt;
     }
 
+    // A picture, or a shape whose text boxes hold paragraphs: those follow the paragraph the shape
+    // stands in, as the model places no text beside its lines.
+    void read_drawing(pugi::xml_node element, ParagraphBuilder& builder) {
+        read_picture(element, builder);
+        if (boxes_open_ >= kMaxBoxNesting) return;
+        for (pugi::xml_node node = next_element_in(element, element); node;
+             node = next_outside_boxes(node, element)) {
+            if (!is_named(node, "txbxContent")) continue;
+            std::vector<ImportBlock> blocks;
+            ++boxes_open_;
+            read_body(node, blocks, 0);
+            --boxes_open_;
+            for (ImportBlock& block : blocks) box_blocks_.push_back(std::move(block));
+        }
+    }
+
     PictureBytes picture_at(const std::string& path) {
         if (const auto cached = picture_cache_.find(path); cached != picture_cache_.end())
             return cached->second;
@@ -392,7 +426,7 @@ class DocxImport {
     void read_picture(pugi::xml_node element, ParagraphBuilder& builder) {
         std::optional<std::string> id;
         for (pugi::xml_node node = next_element_in(element, element); node && !id;
-             node = next_element_in(node, element)) {
+             node = next_outside_boxes(node, element)) {
             const std::string_view name = local_name(node);
             if (name == "imagedata") id = xml_attribute(node, "id");
             if (name == "blip") id = xml_attribute(node, "embed");
@@ -522,8 +556,10 @@ class DocxImport {
     std::unordered_map<std::string, PictureBytes> picture_cache_;
     DocxSizeAccount size_;
     std::optional<ImportError> error_;
-    std::size_t cells_ = 0;        // the table cells the walk is in
-    DocxRunProps cell_run_props_;  // what the style of the table the walk is in gives its cell
+    std::size_t cells_ = 0;                // the table cells the walk is in
+    std::size_t boxes_open_ = 0;           // the text boxes the walk is in
+    std::vector<ImportBlock> box_blocks_;  // of the text boxes of the paragraph being read
+    DocxRunProps cell_run_props_;          // what the style of the table the walk is in gives its cell
 };
 
 }  // namespace

@@ -19,6 +19,7 @@ constexpr std::uint64_t kContentLimit = 0x4000000;
 constexpr std::uint64_t kPictureLimit = 0x10000000;
 constexpr int kMaxInlineDepth = 64;
 constexpr std::size_t kMaxTitleChars = 256;
+constexpr std::size_t kMaxBoxNesting = 4;
 
 struct OdtListContext {
     std::uint8_t depth = 0;
@@ -110,8 +111,8 @@ class OdtImport {
             paragraph.marker = list->marker;
             paragraph.list_level = list->depth;
         }
-        std::vector<PictureBytes> pictures;
-        read_inline(element, paragraph, flags, std::nullopt, pictures, 0);
+        std::vector<ImportBlock> after;  // the pictures and text boxes the paragraph holds
+        read_inline(element, paragraph, flags, std::nullopt, after, 0);
         // A page break typed before the paragraph is written as its style's; a table's cell has no page
         // to start.
         if (cells_ == 0 && odt_page_break(styles_, style_name)) {
@@ -121,10 +122,7 @@ class OdtImport {
         count(SizeAccount::kBlockCost);
         if (exhausted_) return;
         out.push_back(ImportBlock{std::move(paragraph)});
-        for (PictureBytes& bytes : pictures) {
-            ImportBlock& block = out.emplace_back();
-            block.value.emplace<ImportBlock::Picture>().bytes = std::move(bytes);
-        }
+        for (ImportBlock& block : after) out.push_back(std::move(block));
     }
 
     void read_list(pugi::xml_node element, std::vector<ImportBlock>& out,
@@ -325,7 +323,7 @@ class OdtImport {
     }
 
     void read_inline(pugi::xml_node node, ImportParagraph& paragraph, RunFlags flags,
-                     const std::optional<std::string>& link, std::vector<PictureBytes>& pictures, int depth) {
+                     const std::optional<std::string>& link, std::vector<ImportBlock>& after, int depth) {
         if (depth > kMaxInlineDepth) {
             exhausted_ = true;
             return;
@@ -358,19 +356,19 @@ class OdtImport {
             } else if (name == "span") {
                 if (odt_hidden(styles_, xml_attribute(child, "style-name"))) continue;
                 read_inline(child, paragraph,
-                            odt_run_flags(styles_, xml_attribute(child, "style-name"), flags), link, pictures,
+                            odt_run_flags(styles_, xml_attribute(child, "style-name"), flags), link, after,
                             depth + 1);
             } else if (name == "a") {
                 // A link's text is in the link's character style, as LibreOffice underlines its links.
                 const RunFlags link_flags = odt_run_flags(styles_, xml_attribute(child, "style-name"), flags);
                 std::optional<std::string> target = xml_attribute(child, "href");
                 if (target && is_outward_link(*target)) {
-                    read_inline(child, paragraph, link_flags, target, pictures, depth + 1);
+                    read_inline(child, paragraph, link_flags, target, after, depth + 1);
                 } else {
-                    read_inline(child, paragraph, link_flags, link, pictures, depth + 1);
+                    read_inline(child, paragraph, link_flags, link, after, depth + 1);
                 }
             } else if (name == "frame") {
-                read_frame(child, pictures);
+                read_frame(child, after);
             } else if (name == "note") {
                 const std::string text = odt_note_text(first_child_named(child, "note-body"));
                 if (count(text.size() + SizeAccount::kBlockCost)) add_footnote(paragraph, text);
@@ -378,7 +376,7 @@ class OdtImport {
                        name == "bookmark-end" || name == "sequence-decls" || is_hidden_field(child)) {
                 continue;
             } else {
-                read_inline(child, paragraph, flags, link, pictures, depth + 1);
+                read_inline(child, paragraph, flags, link, after, depth + 1);
             }
         }
     }
@@ -418,7 +416,18 @@ class OdtImport {
         return out;
     }
 
-    void read_frame(pugi::xml_node frame, std::vector<PictureBytes>& pictures) {
+    // A frame's picture, or the paragraphs of its text box, which follow the paragraph it stands in.
+    void read_frame(pugi::xml_node frame, std::vector<ImportBlock>& after) {
+        if (const pugi::xml_node box = first_child_named(frame, "text-box")) {
+            if (boxes_open_ >= kMaxBoxNesting) return;
+            ++boxes_open_;
+            read_body(box, after, std::nullopt);
+            --boxes_open_;
+            return;
+        }
+        const auto add_picture = [&](PictureBytes bytes) {
+            after.emplace_back().value.emplace<ImportBlock::Picture>().bytes = std::move(bytes);
+        };
         const pugi::xml_node image = first_child_named(frame, "image");
         if (!image) return;
         std::optional<std::string> href = xml_attribute(image, "href");
@@ -427,7 +436,7 @@ class OdtImport {
         while (name.starts_with("./")) name.remove_prefix(2);
         const std::string key(name);
         if (const auto cached = picture_cache_.find(key); cached != picture_cache_.end()) {
-            if (cached->second) pictures.push_back(cached->second);
+            if (cached->second) add_picture(cached->second);
             return;
         }
         EntryRead read = read_zip_entry(package_, key, kPictureEntryLimit);
@@ -442,7 +451,7 @@ class OdtImport {
         if (exhausted_) return;
         PictureBytes shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
         picture_cache_.emplace(key, shared);
-        pictures.push_back(std::move(shared));
+        add_picture(std::move(shared));
     }
 
     const archive::ZipReader& package_;
@@ -455,7 +464,8 @@ class OdtImport {
     std::uint64_t content_bytes_ = 0;
     std::uint64_t picture_bytes_ = 0;
     bool exhausted_ = false;
-    std::size_t cells_ = 0;  // the table cells the walk is in
+    std::size_t cells_ = 0;       // the table cells the walk is in
+    std::size_t boxes_open_ = 0;  // the text boxes the walk is in
     std::optional<ImportError> error_;
 };
 

@@ -135,6 +135,15 @@ pugi::xml_node next_element_in(pugi::xml_node node, pugi::xml_node scope) {
     }
 }
 
+pugi::xml_node next_element_after(pugi::xml_node node, pugi::xml_node scope) {
+    for (;;) {
+        while (node != scope && !node.next_sibling()) node = node.parent();
+        if (node == scope) return {};
+        node = node.next_sibling();
+        if (node.type() == pugi::node_element) return node;
+    }
+}
+
 pugi::xml_node first_descendant_named(pugi::xml_node scope, std::string_view name) {
     for (pugi::xml_node node = next_element_in(scope, scope); node; node = next_element_in(node, scope)) {
         if (local_name(node) == name) return node;

@@ -40,6 +40,8 @@ pugi::xml_node first_child_named(pugi::xml_node element, std::string_view name);
 
 // The first element after `node` in document order, or an empty node; `scope` bounds the walk.
 pugi::xml_node next_element_in(pugi::xml_node node, pugi::xml_node scope);
+// The element after `node` and all it holds, in document order within `scope`; none at the scope's end.
+pugi::xml_node next_element_after(pugi::xml_node node, pugi::xml_node scope);
 
 // The first descendant element of `scope` with that local name, in document order.
 pugi::xml_node first_descendant_named(pugi::xml_node scope, std::string_view name);

@@ -270,6 +270,35 @@ TEST(DocxImport, FieldResultsAndTrackedChangesShowAsWordShowsThem) {
     }
 }
 
+// Word writes a text box as a shape twice over, for readers of its shapes and for older ones: the box's
+// paragraphs come in once, after the paragraph the shape stands in, a picture in the box with them.
+TEST(DocxImport, TextBoxesFollowTheirParagraph) {
+    const auto box = [](const std::string& content) {
+        return "<w:txbxContent>" + content + "</w:txbxContent>";
+    };
+    const std::string inner = "<w:p>" + run("boxed") +
+                              "</w:p><w:p><w:r><w:drawing><a:blip r:embed='img'/>"
+                              "</w:drawing></w:r></w:p>";
+    const std::string shape =
+        "<w:r><mc:AlternateContent xmlns:mc='mc'><mc:Choice Requires='wps'><w:drawing><wp:anchor "
+        "xmlns:wp='wp'>"
+        "<wps:txbx xmlns:wps='wps'>" +
+        box(inner) +
+        "</wps:txbx></wp:anchor></w:drawing></mc:Choice><mc:Fallback>"
+        "<w:pict><v:textbox xmlns:v='v'>" +
+        box(inner) +
+        "</v:textbox></w:pict></mc:Fallback>"
+        "</mc:AlternateContent></w:r>";
+    const std::string nested = "<w:r><w:pict>" +
+                               box("<w:p>" + run("outer") + "<w:r><w:pict>" +
+                                   box("<w:p>" + run("inner") + "</w:p>") + "</w:pict></w:r></w:p>") +
+                               "</w:pict></w:r>";
+    EXPECT_EQ(
+        describe_docx("<w:p>" + run("before ") + shape + run("after") + "</w:p><w:p>" + nested + "</w:p>",
+                      {{"word/_rels/document.xml.rels", kRelationships}, {"word/media/a.png", "PNG"}}),
+        (std::vector<std::string>{"p before after", "p boxed", "picture 3", "p ", "p outer", "p inner"}));
+}
+
 // Word numbers paragraphs by their style: a list's level that names the style sets its paragraphs at
 // that level, whatever the style's own numbering says; a numbered heading keeps its number as text,
 // with what the level puts after it.

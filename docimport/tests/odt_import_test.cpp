@@ -457,6 +457,25 @@ TEST(OdtImport, PicturesAreReadOnceAndMissingOnesSkipped) {
     EXPECT_EQ(first.bytes.get(), last.bytes.get());
 }
 
+// A text box's paragraphs, and a list or picture in them, come in after the paragraph its frame stands
+// in, beside the frame's pictures in their order; a box in a box follows its own paragraph.
+TEST(OdtImport, TextBoxesFollowTheirParagraph) {
+    const auto box = [](const std::string& body) {
+        return "<draw:frame draw:name='Frame1'><draw:text-box>" + body + "</draw:text-box></draw:frame>";
+    };
+    const std::string picture = "<draw:frame><draw:image xlink:href='Pictures/a.png'/></draw:frame>";
+    const std::string body = "<text:p>before " +
+                             box("<text:p>boxed</text:p><text:list><text:list-item><text:p>item</text:p>"
+                                 "</text:list-item></text:list>") +
+                             picture + "after</text:p><text:p>" +
+                             box("<text:p>outer" + box("<text:p>inner</text:p>") + "</text:p>") + "</text:p>";
+    const auto result = import_parts({{"content.xml", content("", body)}, {"Pictures/a.png", "PNG"}});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(test::describe_word_result(*result),
+              (std::vector<std::string>{"title: none", "p before after", "p boxed", "p \u2022@0 item",
+                                        "picture 3", "p ", "p outer", "p inner"}));
+}
+
 TEST(OdtImport, InlineNestingDeeperThan64IsTooLarge) {
     const auto spans = [](int depth) {
         return "<text:p>" + test::nested("<text:span>", "</text:span>", depth, "x") + "</text:p>";
