@@ -33,6 +33,19 @@ char shifted(char c) {
     return at == std::string_view::npos ? c : shift[at];
 }
 
+// What the key at this place types on the US layout, unshifted; empty where it has no character.
+std::string us_key_name(SDL_Scancode code) {
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+        return std::string(1, static_cast<char>('a' + (code - SDL_SCANCODE_A)));
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_0)
+        return std::string(1, "1234567890"[code - SDL_SCANCODE_1]);
+    // From SDL_SCANCODE_MINUS to SDL_SCANCODE_SLASH; the ISO keyboard's extra key (NONUSHASH) is
+    // not on the US layout.
+    constexpr std::string_view punctuation = "-=[]\\ ;'`,./";
+    if (code < SDL_SCANCODE_MINUS || code > SDL_SCANCODE_SLASH || code == SDL_SCANCODE_NONUSHASH) return "";
+    return std::string(1, punctuation[code - SDL_SCANCODE_MINUS]);
+}
+
 }  // namespace
 
 Modifiers modifiers_of(Uint16 mod) {
@@ -114,6 +127,14 @@ std::string key_name(SDL_Keycode code) {
     if (code > 0x20 && code < 0x7F) return std::string(1, static_cast<char>(code));
     if (code >= 0xA0 && (code & SDLK_SCANCODE_MASK) == 0) return utf8_of(static_cast<char32_t>(code));
     return "";
+}
+
+std::string pressed_key_name(const SDL_Keysym& key) {
+    std::string name = key_name(key.sym);
+    const bool latin = name.empty() || static_cast<unsigned char>(name[0]) < 0x80;
+    if (latin || (key.mod & (KMOD_CTRL | KMOD_GUI | KMOD_LALT)) == 0) return name;
+    std::string us = us_key_name(key.scancode);
+    return us.empty() ? name : us;
 }
 
 std::string key_char(SDL_Keycode code, Modifiers modifiers) {

@@ -13,6 +13,10 @@ Modifiers modifiers_of(Uint16 mod);
 // The framework's name of the key: the character it types without Shift ("a", "]", "=") or a
 // named key ("enter", "pageup", "control"); empty for keys we do not name.
 std::string key_name(SDL_Keycode code);
+// The name of a pressed key. With Ctrl, Alt or Super held, a key whose layout types no Latin
+// character there (Cyrillic, Arabic, Greek) is named by its place on the US layout that shortcuts
+// are written for: Ctrl and the key of "ы" is Ctrl+S, as on the Latin layout users switch from.
+std::string pressed_key_name(const SDL_Keysym& key);
 // The character the key types with these modifiers, on the US layout that keystrokes are written
 // in ("+" for Shift and "="); empty for keys that type nothing.
 std::string key_char(SDL_Keycode code, Modifiers modifiers);

@@ -481,7 +481,7 @@ void SdlPlatform::handle(const SDL_Event& event) {
             Window* window = app_->window(window_of(event.key.windowID));
             if (!window) break;
             const Modifiers modifiers = modifiers_of(event.key.keysym.mod);
-            const std::string key = key_name(event.key.keysym.sym);
+            const std::string key = pressed_key_name(event.key.keysym);
             if (key.empty()) break;
             if (event.type == SDL_KEYDOWN) {
                 window->dispatch_key_down(KeyDownEvent{key, key_char(event.key.keysym.sym, modifiers),

@@ -419,6 +419,27 @@ TEST_F(QueuedInput, KeysHeldWithCtrlAltOrSuperTypeNothingAndAltGrStillTypes) {
     EXPECT_EQ(typed(), "@y");
 }
 
+// Shortcuts are written in Latin letters: on a Russian layout Ctrl and the key of "ы" is Ctrl+S, by
+// the key's place on the US layout, and still types nothing. Without Ctrl the key is its letter.
+TEST_F(QueuedInput, OnACyrillicLayoutCtrlAndAKeyIsTheShortcutOfItsLatinPlace) {
+    ASSERT_NE(open_logging_window(true, false), 0u);
+    ASSERT_TRUE(xdotool({"windowfocus", "--sync", xid(window_id_)}));
+    auto layout = testing::spawn({"setxkbmap", "-display", xvfb_.display(), "ru"});
+    ASSERT_TRUE(layout.has_value());
+    int status = -1;
+    ASSERT_TRUE(run_until([&] { return testing::has_exited(*layout, &status); }, std::chrono::seconds(20)));
+    ASSERT_EQ(status, 0);
+    log_->calls.clear();
+    ASSERT_TRUE(xdotool(
+        {"key", "ctrl+Cyrillic_yeru", "ctrl+shift+Cyrillic_ya", "alt+Cyrillic_be", "ctrl+5", "Cyrillic_yeru"},
+        [&] { return !log_->calls.empty() && log_->calls.back().starts_with("text"); }));
+    std::vector<std::string> keys;
+    for (const auto& call : log_->calls)
+        if (call != "key control" && call != "key shift" && call != "key alt") keys.push_back(call);
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"key s", "key z", "key ,", "key 5", "key \u044b", "text \u044b"}));
+}
+
 TEST_F(QueuedInput, ARoundOutOfTimeStillTakesTheEventsWaiting) {
     const std::uint32_t sdl_id = open_logging_window(false, true);
     ASSERT_NE(sdl_id, 0u);
