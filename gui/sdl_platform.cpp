@@ -15,6 +15,7 @@
 #include "gui/sdl_keys.hpp"
 #include "gui/termination.hpp"
 #include "gui/window_placement.hpp"
+#include "gui/x11_keys.hpp"
 #include "platform/desktop_settings.hpp"
 #include "platform/display_scale.hpp"
 #include "platform/product_constants.hpp"
@@ -428,16 +429,38 @@ void SdlPlatform::handle_window_event(const SDL_WindowEvent& event) {
     }
 }
 
+void SdlPlatform::handle_key(const SDL_KeyboardEvent& event, const std::optional<std::string>& pressed_char) {
+    last_key_down_.reset();
+    if (event.type == SDL_KEYDOWN) last_key_down_ = event.keysym;
+    Window* window = app_->window(window_of(event.windowID));
+    if (!window) return;
+    const Modifiers modifiers = modifiers_of(event.keysym.mod);
+    const std::string key = pressed_key_name(event.keysym);
+    if (key.empty()) return;
+    if (event.type == SDL_KEYUP) {
+        window->dispatch_key_up(KeyUpEvent{key, modifiers}, *app_);
+        return;
+    }
+    // The layout knows what Shift makes of the key; without X, the US layout is taken.
+    std::string typed = pressed_char.value_or("");
+    if (typed.empty()) typed = key_char(event.keysym.sym, modifiers);
+    window->dispatch_key_down(KeyDownEvent{key, std::move(typed), modifiers, event.repeat != 0}, *app_);
+}
+
 void SdlPlatform::handle(const SDL_Event& event) {
     const base::PartTimer timer(base::TimedPart::input);
     if (event.type == wake_event_) return;
     if (event.type == SDL_SYSWMEVENT) {
         // Each X event comes this way too, just before what SDL makes of it; typed text runs on past it.
         const SDL_SysWMmsg* message = event.syswm.msg;
-        if (message && message->subsystem == SDL_SYSWM_X11 && message->msg.x11.event.type == ButtonPress)
-            press_time_ = static_cast<std::uint32_t>(message->msg.x11.event.xbutton.time);
+        if (!message || message->subsystem != SDL_SYSWM_X11) return;
+        const XEvent& x = message->msg.x11.event;
+        if (x.type == ButtonPress) press_time_ = static_cast<std::uint32_t>(x.xbutton.time);
+        if (x.type == KeyPress) pressed_char_ = layout_char(x.xkey);
         return;
     }
+    // The key press SDL reports comes right after its X event, or it came from elsewhere.
+    const std::optional<std::string> pressed_char = std::exchange(pressed_char_, std::nullopt);
     if (!keeps_typed_text(event)) flush_typed_text();
     switch (event.type) {
         case SDL_QUIT:
@@ -475,23 +498,9 @@ void SdlPlatform::handle(const SDL_Event& event) {
             break;
         }
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            last_key_down_.reset();
-            if (event.type == SDL_KEYDOWN) last_key_down_ = event.key.keysym;
-            Window* window = app_->window(window_of(event.key.windowID));
-            if (!window) break;
-            const Modifiers modifiers = modifiers_of(event.key.keysym.mod);
-            const std::string key = pressed_key_name(event.key.keysym);
-            if (key.empty()) break;
-            if (event.type == SDL_KEYDOWN) {
-                window->dispatch_key_down(KeyDownEvent{key, key_char(event.key.keysym.sym, modifiers),
-                                                       modifiers, event.key.repeat != 0},
-                                          *app_);
-            } else {
-                window->dispatch_key_up(KeyUpEvent{key, modifiers}, *app_);
-            }
+        case SDL_KEYUP:
+            handle_key(event.key, pressed_char);
             break;
-        }
         case SDL_TEXTINPUT: {
             // A key makes one text at most; a shortcut's is no typing.
             const auto key = std::exchange(last_key_down_, std::nullopt);

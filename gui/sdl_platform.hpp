@@ -60,6 +60,7 @@ class SdlPlatform {
     void handle(const SDL_Event& event);
     void handle_window_event(const SDL_WindowEvent& event);
     void handle_mouse_button(const SDL_MouseButtonEvent& event, bool down);
+    void handle_key(const SDL_KeyboardEvent& event, const std::optional<std::string>& pressed_char);
     void flush_drops();
     void flush_typed_text();
     void present_all();
@@ -76,6 +77,7 @@ class SdlPlatform {
     std::uint32_t wake_event_ = 0;
     void* x11_display_ = nullptr;              // SDL's X connection, once a window has shown it
     std::optional<std::uint32_t> press_time_;  // the X time of the press SDL is about to report
+    std::optional<std::string> pressed_char_;  // what the key SDL is about to report types, by X
     std::map<WindowId, std::unique_ptr<SdlWindow>> windows_;
     std::map<std::uint32_t, WindowId> by_sdl_id_;
     std::map<WindowId, std::vector<std::filesystem::path>> drops_;

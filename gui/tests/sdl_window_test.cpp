@@ -291,6 +291,7 @@ namespace {
 // Each call the window makes, in order: the text of each insertion and each key pressed.
 struct CallLog : InputHandler {
     std::vector<std::string> calls;
+    std::vector<std::string> key_chars;  // each key's name and the character it types, but modifiers
     void insert_text(std::string_view t) override { calls.push_back("text " + std::string(t)); }
     void set_marked_text(std::string_view, int) override {}
     void unmark_text() override {}
@@ -311,6 +312,8 @@ class QueuedInput : public testing::RealWindowTest {
                     auto root = div().size_full().track_focus(focus_).on_key_down(
                         [log = log_](const KeyDownEvent& e, Window&, App&) {
                             log->calls.push_back("key " + e.key);
+                            if (e.key != "control" && e.key != "shift" && e.key != "alt")
+                                log->key_chars.push_back(e.key + " " + e.key_char);
                         });
                     if (sink)
                         std::move(root).child(AnyElement(std::make_unique<testing::InputSink>(focus_, log_)));
@@ -419,25 +422,45 @@ TEST_F(QueuedInput, KeysHeldWithCtrlAltOrSuperTypeNothingAndAltGrStillTypes) {
     EXPECT_EQ(typed(), "@y");
 }
 
-// Shortcuts are written in Latin letters: on a Russian layout Ctrl and the key of "ы" is Ctrl+S, by
-// the key's place on the US layout, and still types nothing. Without Ctrl the key is its letter.
-TEST_F(QueuedInput, OnACyrillicLayoutCtrlAndAKeyIsTheShortcutOfItsLatinPlace) {
+// Shortcuts are written for the US layout, and a key is named and typed by the user's layout: a
+// key whose layout has no Latin letter is named by its US place with Ctrl or Alt (Ctrl and the key of
+// "ы" is Ctrl+S), and what Shift or AltGr make of a key is the layout's ("/" for Shift and 7 on a
+// German keyboard is Ctrl+/ with Ctrl).
+TEST_F(QueuedInput, KeysAreNamedAndTypedByTheUsersLayout) {
+    struct Case {
+        const char* layout;
+        std::vector<std::string> keys;  // the last one types
+        std::vector<std::string> named_and_typed;
+    };
+    const Case cases[] = {
+        {"ru",
+         {"ctrl+Cyrillic_yeru", "ctrl+shift+Cyrillic_ya", "alt+Cyrillic_be", "ctrl+5", "Cyrillic_yeru"},
+         {"s \u044b", "z \u044f", ", \u0431", "5 5", "\u044b \u044b"}},
+        {"de",
+         {"ctrl+shift+7", "ctrl+shift+0", "shift+numbersign", "ISO_Level3_Shift+q", "ctrl+z", "y"},
+         {"7 /", "0 =", "# '", "q @", "z z", "y y"}},
+        {"us", {"ctrl+shift+equal", "ctrl+slash", "shift+1"}, {"= +", "/ /", "1 !"}},
+    };
     ASSERT_NE(open_logging_window(true, false), 0u);
-    ASSERT_TRUE(xdotool({"windowfocus", "--sync", xid(window_id_)}));
-    auto layout = testing::spawn({"setxkbmap", "-display", xvfb_.display(), "ru"});
-    ASSERT_TRUE(layout.has_value());
-    int status = -1;
-    ASSERT_TRUE(run_until([&] { return testing::has_exited(*layout, &status); }, std::chrono::seconds(20)));
-    ASSERT_EQ(status, 0);
-    log_->calls.clear();
-    ASSERT_TRUE(xdotool(
-        {"key", "ctrl+Cyrillic_yeru", "ctrl+shift+Cyrillic_ya", "alt+Cyrillic_be", "ctrl+5", "Cyrillic_yeru"},
-        [&] { return !log_->calls.empty() && log_->calls.back().starts_with("text"); }));
-    std::vector<std::string> keys;
-    for (const auto& call : log_->calls)
-        if (call != "key control" && call != "key shift" && call != "key alt") keys.push_back(call);
-    EXPECT_EQ(keys,
-              (std::vector<std::string>{"key s", "key z", "key ,", "key 5", "key \u044b", "text \u044b"}));
+    for (const auto& c : cases) {
+        ASSERT_TRUE(xdotool({"windowfocus", "--sync", xid(window_id_)}));
+        auto layout = testing::spawn({"setxkbmap", "-display", xvfb_.display(), c.layout});
+        ASSERT_TRUE(layout.has_value());
+        int status = -1;
+        ASSERT_TRUE(
+            run_until([&] { return testing::has_exited(*layout, &status); }, std::chrono::seconds(20)));
+        ASSERT_EQ(status, 0);
+        log_->calls.clear();
+        log_->key_chars.clear();
+        std::vector<std::string> keys = {"key"};
+        keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+        const std::string last = c.named_and_typed.back().substr(c.named_and_typed.back().find(' ') + 1);
+        ASSERT_TRUE(xdotool(keys, [&] {
+            return !log_->calls.empty() && log_->calls.back().starts_with("text ") &&
+                   log_->calls.back().ends_with(last);
+        })) << c.layout;
+        EXPECT_EQ(log_->key_chars, c.named_and_typed) << c.layout;
+    }
 }
 
 TEST_F(QueuedInput, ARoundOutOfTimeStillTakesTheEventsWaiting) {
