@@ -47,6 +47,8 @@ FOLVANE_KIT_ACTION(SelectAll, "input::SelectAll");
 FOLVANE_KIT_ACTION(SelectNone, "input::SelectNone");
 FOLVANE_KIT_ACTION(Backspace, "input::Backspace");
 FOLVANE_KIT_ACTION(Delete, "input::Delete");
+FOLVANE_KIT_ACTION(BackspaceWord, "input::BackspaceWord");
+FOLVANE_KIT_ACTION(DeleteWord, "input::DeleteWord");
 FOLVANE_KIT_ACTION(Copy, "input::Copy");
 FOLVANE_KIT_ACTION(Cut, "input::Cut");
 FOLVANE_KIT_ACTION(Paste, "input::Paste");

@@ -59,6 +59,16 @@ bool TextEdit::delete_backward() {
     return true;
 }
 
+bool TextEdit::delete_word_backward() {
+    if (!has_selection()) move_word_left(true);
+    return delete_backward();
+}
+
+bool TextEdit::delete_word_forward() {
+    if (!has_selection()) move_word_right(true);
+    return delete_forward();
+}
+
 bool TextEdit::delete_forward() {
     if (!has_selection()) {
         if (head >= text.size()) return false;

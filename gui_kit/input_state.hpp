@@ -38,6 +38,9 @@ struct TextEdit {
     // One character back or forward, or the selection when there is one.
     bool delete_backward();
     bool delete_forward();
+    // A word back or forward, as the caret steps by words, or the selection when there is one.
+    bool delete_word_backward();
+    bool delete_word_forward();
     void move_to(std::size_t offset, bool select);
     void move_left(bool select);
     void move_right(bool select);

@@ -44,6 +44,8 @@ std::vector<Entry> entries() {
         {"backspace", BoxedAction::of(Backspace{}), in_text},
         {"shift-backspace", BoxedAction::of(Backspace{}), in_text},
         {"delete", BoxedAction::of(Delete{}), in_text},
+        {"ctrl-backspace", BoxedAction::of(BackspaceWord{}), in_text},
+        {"ctrl-delete", BoxedAction::of(DeleteWord{}), in_text},
         {"ctrl-c", BoxedAction::of(Copy{}), in_text},
         {"ctrl-insert", BoxedAction::of(Copy{}), in_text},
         {"ctrl-x", BoxedAction::of(Cut{}), in_text},

@@ -409,6 +409,12 @@ void add_edit_actions(gui::Div& box, const Entity& entity, bool multi, const Tex
         .on_action<Delete>([entity](const Delete&, gui::Window&, gui::App& app) {
             edit(app, entity, [](InputState& st, auto&) { st.edit.delete_forward(); });
         })
+        .on_action<BackspaceWord>([entity](const BackspaceWord&, gui::Window&, gui::App& app) {
+            edit(app, entity, [](InputState& st, auto&) { st.edit.delete_word_backward(); });
+        })
+        .on_action<DeleteWord>([entity](const DeleteWord&, gui::Window&, gui::App& app) {
+            edit(app, entity, [](InputState& st, auto&) { st.edit.delete_word_forward(); });
+        })
         .on_action<Copy>([entity](const Copy&, gui::Window&, gui::App& app) {
             const auto& st = entity.read(app);
             if (st.edit.has_selection()) app.clipboard().write_text(std::string(st.edit.selected()));

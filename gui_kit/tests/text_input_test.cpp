@@ -42,6 +42,16 @@ TEST(TextEdit, EditsOnCharacterBoundaries) {
          0},
         {"word at an offset", "say hello now", 6, 6, [](TextEdit& e) { e.select_word_at(6); },
          "say hello now", 4, 9},
+        {"ctrl-backspace takes the word before", "one two", 7, 7,
+         [](TextEdit& e) { e.delete_word_backward(); }, "one ", 4, 4},
+        {"ctrl-backspace in a word takes its start", "one two", 6, 6,
+         [](TextEdit& e) { e.delete_word_backward(); }, "one o", 4, 4},
+        {"ctrl-delete takes the blanks and the word after", "one two", 3, 3,
+         [](TextEdit& e) { e.delete_word_forward(); }, "one", 3, 3},
+        {"ctrl-backspace takes the selection only", "one two", 5, 6,
+         [](TextEdit& e) { e.delete_word_backward(); }, "one to", 5, 5},
+        {"ctrl-backspace at the start does nothing", "one", 0, 0,
+         [](TextEdit& e) { e.delete_word_backward(); }, "one", 0, 0},
     };
     for (const auto& c : cases) {
         TextEdit e{c.text, c.anchor, c.head};
@@ -130,6 +140,21 @@ TEST_F(InputFixture, SelectsCutsAndPastesThroughTheClipboard) {
     EXPECT_EQ(input().edit.selected(), "worldhello ");
     type("new");
     EXPECT_EQ(input().text(), "new");
+}
+
+// As in the page's text, Ctrl with Backspace or Delete takes a word; one Ctrl+Z brings it back.
+TEST_F(InputFixture, CtrlBackspaceAndCtrlDeleteTakeAWordOfTheField) {
+    auto in = h.input();
+    in.click("field");
+    type("say hello now");
+    in.press("backspace", ctrl);
+    EXPECT_EQ(input().text(), "say hello ");
+    in.press("home");
+    in.press("delete", ctrl);
+    EXPECT_EQ(input().text(), " hello ");
+    in.press("z", ctrl);
+    EXPECT_EQ(input().text(), "say hello ");
+    EXPECT_EQ(editor_undos, 0);
 }
 
 TEST_F(InputFixture, ASingleLineInputKeepsNoLineEndOfAnySystem) {
