@@ -15,6 +15,7 @@
 #include "layout/compose/heading_text.hpp"
 #include "layout/compose/text_variables.hpp"
 #include "layout/epub/epub_content.hpp"
+#include "layout/epub/epub_frame_links.hpp"
 #include "layout/model/style_resolve.hpp"
 
 namespace shell {
@@ -88,8 +89,8 @@ docimport::RunFlags run_flags(const TextFormat& run, const TextFormat& paragraph
 }
 
 // A reader follows only web and mail addresses; a page link has no page in a book.
-std::optional<std::string> run_link(const base::OptionalBox<Link>& link) {
-    const auto* url = link ? std::get_if<UrlLink>(&*link) : nullptr;
+std::optional<std::string> run_link(const Link* link) {
+    const auto* url = link ? std::get_if<UrlLink>(link) : nullptr;
     if (!url || !docimport::is_outward_link(url->url)) return std::nullopt;
     return url->url;
 }
@@ -102,13 +103,16 @@ bool is_visible(const docimport::ImportParagraph& paragraph) {
 
 class BookExpectation {
   public:
-    explicit BookExpectation(const Document& document) : document_(document) {}
+    explicit BookExpectation(const Document& document)
+        : document_(document), frame_links_(layout::epub::story_frame_links(document)) {}
 
     ExpectedBook take() && { return std::move(book_); }
 
     void add_story(const Story& story, std::size_t number) {
         counters_.fill(0);
         footnote_ = 0;
+        const auto framed = frame_links_.find(story.id);
+        frame_link_ = framed == frame_links_.end() ? nullptr : &framed->second;
         std::size_t paragraphs = 0;
         std::size_t tables = 0;
         for (const Block& block : story.blocks) {
@@ -196,6 +200,7 @@ class BookExpectation {
         for (const Run& run : para.runs) {
             std::string_view text = run.text;
             std::string shown;
+            const Link* link = run.link ? &*run.link : frame_link_;
             if (run.special) {
                 if (const auto* footnote = std::get_if<Footnote>(&*run.special)) {
                     add_footnote(*footnote, header, out);
@@ -209,12 +214,15 @@ class BookExpectation {
                 if (!ref) continue;
                 shown = cross_ref_text(*ref);
                 text = shown;
+                // One that leads within the book keeps that link, which a reader drops.
+                if (!run.link && targets_.contains(layout::compose::cross_ref_key(ref->target)))
+                    link = nullptr;
             }
             const std::string kept = shown_text(text);
             if (kept.empty()) continue;
             const TextFormat own =
                 resolve_char_format(document_.styles.sheet.character_styles, format, run.style, run.props);
-            docimport::add_run(out, kept, run_flags(own, format, header), run_link(run.link));
+            docimport::add_run(out, kept, run_flags(own, format, header), run_link(link));
         }
     }
 
@@ -316,6 +324,8 @@ class BookExpectation {
     std::uint32_t footnote_ = 0;
     std::vector<docimport::ImportBlock> notes_;
     std::unordered_map<std::string, std::string> targets_;
+    std::unordered_map<Id, Link> frame_links_;
+    const Link* frame_link_ = nullptr;  // the story's, which its runs without a link of their own take
 };
 
 struct ReadingUnit {

@@ -16,6 +16,7 @@
 #include "layout/compose/heading_text.hpp"
 #include "layout/compose/text_variables.hpp"
 #include "layout/epub/epub_escape.hpp"
+#include "layout/epub/epub_frame_links.hpp"
 #include "layout/epub/epub_lists.hpp"
 #include "layout/epub/epub_pictures.hpp"
 #include "layout/epub/epub_table_places.hpp"
@@ -636,10 +637,13 @@ std::string epub_runs_html(const Document& document, const std::vector<Run>& run
                 !language.empty())
                 html = fmt::format("<span{}>{}</span>", language, html);
         }
+        const std::string* target = cross_ref_target_id(run, state);
         if (const auto address = epub_link_address(run.link ? &*run.link : nullptr)) {
             html = fmt::format("<a href=\"{}\">{}</a>", escape_epub_attr(*address), html);
-        } else if (const std::string* target = cross_ref_target_id(run, state)) {
+        } else if (target) {
             html = fmt::format("<a href=\"#{}\">{}</a>", *target, html);
+        } else if (const auto framed = epub_link_address(run.link ? nullptr : state.frame_link)) {
+            html = fmt::format("<a href=\"{}\">{}</a>", escape_epub_attr(*framed), html);
         }
         out += html;
     }
@@ -686,6 +690,7 @@ EpubContent build_epub_content(const Document& document) {
         }
     }
     find_cross_ref_targets(document, units, book.inline_state);
+    const auto frame_links = story_frame_links(document);
     book.inline_state.language = document.info.language;
     for (const Unit& unit : units) {
         if (unit.picture) {
@@ -696,6 +701,8 @@ EpubContent build_epub_content(const Document& document) {
         if (!story) continue;
         book.counters.fill(0);
         book.inline_state.footnote = 0;
+        const auto framed = frame_links.find(story->id);
+        book.inline_state.frame_link = framed == frame_links.end() ? nullptr : &framed->second;
         book.content.body += "<section>\n";
         for (const Block& block : story->blocks) {
             if (const auto* para = std::get_if<Para>(&block)) {

@@ -46,6 +46,8 @@ struct EpubInlineState {
     std::vector<BookPicture>* pictures = nullptr;
     std::string language;                     // the book's, which text in no language of its own is in
     std::unordered_set<std::string> anchors;  // names of the anchors whose id is written, the first of each
+    // The link of the frames that show the story, which a run without one of its own takes.
+    const layout::model::Link* frame_link = nullptr;
 };
 
 // The address a link has in the book; none for a page, which a book does not have, or an address

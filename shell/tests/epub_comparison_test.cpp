@@ -118,6 +118,17 @@ std::vector<std::byte> with_content_changed(std::vector<std::byte> book, std::st
     return zip_of(parts);
 }
 
+// What the check says of the document's book with `edit` made in it, where the book as written passes.
+std::string what_the_check_says(const Document& document,
+                                std::pair<std::string_view, std::string_view> edit) {
+    const auto book = layout::epub::write_epub(document, {"Book", "2026-01-01T00:00:00Z"});
+    if (!book) return book.error();
+    const auto kept = compare_book(document, *book);
+    EXPECT_TRUE(kept.has_value()) << kept.error();
+    const auto edited = compare_book(document, with_content_changed(*book, edit.first, edit.second));
+    return edited ? "passed" : edited.error();
+}
+
 TEST(EpubComparison, ABookReadBackWhole) {
     const Document document = rich_document();
     const auto book = layout::epub::write_epub(document, {"Book", "2026-01-01T00:00:00Z"});
@@ -190,6 +201,16 @@ TEST(EpubComparison, TableCellsComeBackInTheirColumns) {
     }
 }
 
+// A linked frame's text leads where the frame does, in a table too; a book that lost that link fails.
+TEST(EpubComparison, AFrameLinkIsLookedForInItsText) {
+    Document document = table_document(price_table());
+    document.pages.make_mut(0).items.make_mut().back().link = Link{UrlLink{"https://example.org/frame"}};
+    EXPECT_EQ(
+        what_the_check_says(document, {"<a href=\"https://example.org/frame\">Tea</a>", "Tea"}),
+        "the link of \"Tea\" in paragraph 1 of cell 1 of row 2 of table 1 of story 1 came back as none, "
+        "not https://example.org/frame");
+}
+
 TEST(EpubComparison, ABookThatCannotBeReadSaysWhy) {
     EXPECT_EQ(compare_book(Document{}, zip_of({{"mimetype", "application/epub+zip"}})).error(),
               "the book has no META-INF/container.xml");
@@ -210,15 +231,8 @@ TEST(EpubComparison, ACellAfterAnEmptyPlaceKeepsItsColumn) {
     table.columns = {50, 50};
     table.rows = {10};
     table.cells = {text_cell(0, 1, "right")};
-    const Document document = table_document(table);
-    const auto book = layout::epub::write_epub(document, {"Book", "2026-01-01T00:00:00Z"});
-    ASSERT_TRUE(book.has_value()) << book.error();
-    const auto kept = compare_book(document, *book);
-    EXPECT_TRUE(kept.has_value()) << kept.error();
-    const auto moved = compare_book(
-        document, with_content_changed(*book, "<td></td><td colspan=\"1\" rowspan=\"1\">right", "<td>right"));
-    ASSERT_FALSE(moved.has_value());
-    EXPECT_EQ(moved.error(),
+    EXPECT_EQ(what_the_check_says(table_document(table),
+                                  {"<td></td><td colspan=\"1\" rowspan=\"1\">right", "<td>right"}),
               "cell 1 of row 1 of table 1 of story 1 came back holding the paragraph \"right\", which the "
               "document's lacks");
 }

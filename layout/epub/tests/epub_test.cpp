@@ -219,6 +219,49 @@ TEST(EpubContent, FootnotesAndCrossReferences) {
 
 // Text in a language of its own says so, a paragraph set right to left reads so, and a cross-reference
 // leads to its anchor, which the book marks where it stands.
+// A book has no frames: a frame's link leads from its story's text, as the whole frame leads in a PDF,
+// where a run has no link of its own and its frames agree on where to go.
+TEST(EpubContent, AFrameLinkLeadsFromItsStorysText) {
+    layout::model::Run own = text_run("own");
+    own.link = Link{UrlLink{"https://example.org/own"}};
+    Table table;
+    table.columns = {50};
+    table.rows = {10};
+    table.cells = {text_cell(0, 0, "cell")};
+    const auto linked = [&](std::vector<std::optional<Link>> links) {
+        Document document = story_document(
+            {para(std::nullopt, {text_run("plain"), own, special_run(Footnote{"Note."})}), table});
+        for (std::size_t i = 1; i < links.size(); ++i) idml::testing::thread_onto_new_page(document);
+        for (std::size_t i = 0; i < links.size(); ++i)
+            document.pages.make_mut(i).items.make_mut().back().link = links[i];
+        return build_epub_content(document).body;
+    };
+    const Link frame{UrlLink{"https://example.org/frame"}};
+    struct Case {
+        const char* name;
+        std::vector<std::optional<Link>> links;
+        bool framed;
+    };
+    const Case cases[] = {
+        {"one linked frame", {frame}, true},
+        {"two frames linking to one place", {frame, frame}, true},
+        {"two frames linking to two places", {frame, Link{UrlLink{"https://example.org/b"}}}, false},
+        {"a linked frame and one without", {frame, std::nullopt}, false},
+        {"a frame linking to a page", {Link{PageLink{0}}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body = linked(c.links);
+        const std::string plain = c.framed ? "<a href=\"https://example.org/frame\">plain</a>" : "plain";
+        const std::string cell = c.framed ? "<a href=\"https://example.org/frame\">cell</a>" : "cell";
+        EXPECT_NE(body.find("<p class=\"p-basic\">" + plain +
+                            "<a href=\"https://example.org/own\">own</a><sup><a epub:type=\"noteref\""),
+                  std::string::npos)
+            << body;
+        EXPECT_NE(body.find("<td colspan=\"1\" rowspan=\"1\">" + cell + "</td>"), std::string::npos) << body;
+    }
+}
+
 TEST(EpubContent, LanguagesDirectionsAndAnchorsAreMarked) {
     const std::string body = build_epub_content(idml::testing::whole_document()).body;
     const char* const marked[] = {
