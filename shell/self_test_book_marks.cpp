@@ -27,6 +27,7 @@ using namespace layout::model;
 
 constexpr std::uint64_t kPartLimit = 0x4000000;
 constexpr std::string_view kLinkWithin = "a link within the book";
+constexpr std::string_view kNote = "a footnote linked to its note and back";
 
 // Each kind of mark with the places it is at, in the order met.
 using Marks = std::map<std::string, std::vector<std::string>>;
@@ -119,6 +120,8 @@ class DocumentMarks {
             add_language(format.language, book_language, para);
         }
         for (const Run& run : para.runs) {
+            if (run.special && std::holds_alternative<Footnote>(*run.special))
+                marks_[std::string(kNote)].push_back(quoted_paragraph(para));
             const auto* ref = run.special ? std::get_if<CrossRef>(&*run.special) : nullptr;
             if (run.special && !ref) continue;
             if (ref && shows_text(*ref) && !layout::epub::epub_link_address(run.link ? &*run.link : nullptr))
@@ -141,13 +144,35 @@ struct BookMarks {
     Marks marks;
     std::set<std::string> ids;
     std::vector<std::string> links;  // the ids links within the book lead to
+    std::set<std::string> targets;   // the ids any link leads to, notes' ways back included
+    std::set<std::string> notes;     // the ids of the footnotes' notes
+    // Each link to a note: the note's id and the link's own, which the note leads back to.
+    std::vector<std::pair<std::string, std::string>> note_links;
 };
+
+std::string_view attribute_of(const docimport::HtmlToken::StartTag& tag, std::string_view name) {
+    for (const docimport::HtmlAttribute& attribute : tag.attributes)
+        if (attribute.name == name) return attribute.value;
+    return {};
+}
+
+// A footnote is a note to a reading system when its link says so and leads to an aside that is a
+// footnote, which leads back to the link.
+void add_note_marks(const docimport::HtmlToken::StartTag& tag, BookMarks& out) {
+    const std::string_view type = attribute_of(tag, "epub:type");
+    if (tag.name == "aside" && type == "footnote") out.notes.emplace(attribute_of(tag, "id"));
+    const std::string_view href = attribute_of(tag, "href");
+    if (tag.name != "a" || !href.starts_with('#')) return;
+    out.targets.emplace(href.substr(1));
+    if (type == "noteref") out.note_links.emplace_back(href.substr(1), attribute_of(tag, "id"));
+}
 
 void add_book_marks(std::string_view html, BookMarks& out) {
     docimport::HtmlTokenizer tokens(html);
     while (auto token = tokens.next()) {
         const auto* tag = std::get_if<docimport::HtmlToken::StartTag>(&token->value);
         if (!tag || tag->name == "html") continue;
+        add_note_marks(*tag, out);
         for (const docimport::HtmlAttribute& attribute : tag->attributes) {
             if (attribute.name == "id") out.ids.insert(attribute.value);
             if (attribute.name == "dir" && (attribute.value == "rtl" || attribute.value == "ltr"))
@@ -186,6 +211,9 @@ std::expected<void, std::string> compare_book_marks(const Document& document,
     for (const std::string& id : back.links)
         if (!back.ids.contains(id))
             return std::unexpected(fmt::format("a link within the book leads to #{}, which it lacks", id));
+    auto& notes = back.marks[std::string(kNote)];
+    for (const auto& [note, own] : back.note_links)
+        if (back.notes.contains(note) && !own.empty() && back.targets.contains(own)) notes.emplace_back();
     Marks want = DocumentMarks(document).marks();
     for (const auto& [kind, places] : want) back.marks.try_emplace(kind);
     for (const auto& [kind, found] : back.marks) {

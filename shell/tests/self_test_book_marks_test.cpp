@@ -26,9 +26,12 @@ std::vector<std::byte> edited_book(const layout::model::Document& document,
     return zip_of(parts);
 }
 
-// The book of a document with text in another language, a right-to-left paragraph and a cross-reference
-// keeps each mark; a book that loses one, or links to an id it lacks, fails naming it.
+// The book of a document with text in another language, a right-to-left paragraph, a cross-reference and
+// a footnote keeps each mark; a book that loses one, or links to an id it lacks, fails naming it.
 TEST(BookMarks, NamesTheMarkTheBookLost) {
+    constexpr std::string_view kNoteLost =
+        "a footnote linked to its note and back is in the book 0 times, not 1, the first in the paragraph "
+        "\"\uFFFCRead the site";
     const layout::model::Document document = layout::idml::testing::whole_document();
     const auto whole = compare_book_marks(document, edited_book(document, {}));
     EXPECT_TRUE(whole.has_value()) << whole.error();
@@ -47,6 +50,10 @@ TEST(BookMarks, NamesTheMarkTheBookLost) {
          "a link within the book leads to #anchor-7374617274, which it lacks"},
         {{"<p class=\"p-body\">between", "<p class=\"p-body\" dir=\"ltr\">between"},
          "a paragraph set left to right is in the book 1 times, not 0"},
+        {{" epub:type=\"noteref\"", ""}, kNoteLost},
+        {{"<aside epub:type=\"footnote\"", "<aside"}, kNoteLost},
+        {{"<a href=\"#noteref-1\">1</a>", "1"}, kNoteLost},
+        {{"href=\"#note-1\"", "href=\"#note-2\""}, kNoteLost},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edit.first);
