@@ -56,6 +56,42 @@ std::vector<std::pair<std::string, std::string>> side_kinds(const layout::model:
     return sides;
 }
 
+void add_links(const std::vector<layout::model::Item>& items, std::vector<std::string>& out) {
+    for (const layout::model::Item& item : items) {
+        out.push_back(item.link ? link_name(*item.link) : "nowhere");
+        if (const auto* group = layout::model::as_group(item)) add_links(group->items, out);
+    }
+}
+
+// Where each item of each side leads, groups entered, in the order of `side_kinds`.
+std::vector<std::vector<std::string>> side_links(const layout::model::Document& document) {
+    std::vector<std::vector<std::string>> sides;
+    const auto add = [&](const std::vector<layout::model::Item>& items) {
+        add_links(items, sides.emplace_back());
+    };
+    for (const layout::model::Page& page : document.pages) add(*page.items);
+    for (const layout::model::Master& master : document.masters) {
+        add(*master.left.items);
+        add(*master.right.items);
+    }
+    return sides;
+}
+
+std::optional<std::string> item_link_difference(const layout::model::Document& document,
+                                                const layout::model::Document& back) {
+    const auto names = side_kinds(document);
+    const auto before = side_links(document);
+    const auto after = side_links(back);
+    for (std::size_t s = 0; s < before.size() && s < after.size(); ++s) {
+        for (std::size_t i = 0; i < before[s].size() && i < after[s].size(); ++i) {
+            if (before[s][i] != after[s][i])
+                return fmt::format("the link of item {} of {} ({}) came back as {}", i + 1, names[s].first,
+                                   before[s][i], after[s][i]);
+        }
+    }
+    return std::nullopt;
+}
+
 using StoryContents = std::vector<ParagraphContent>;
 
 std::string story_text(const StoryContents& story) {
@@ -177,8 +213,13 @@ std::vector<std::string> story_tables(const layout::model::Document& document) {
     std::vector<std::string> tables;
     for (const auto& story : document.stories) {
         for (const layout::model::Block& block : story->blocks) {
-            if (const auto* table = std::get_if<layout::model::Table>(&block))
-                tables.push_back(fmt::format("table {}x{}", table->rows.size(), table->columns.size()));
+            const auto* table = std::get_if<layout::model::Table>(&block);
+            if (!table) continue;
+            std::string shown = fmt::format("table {}x{}", table->rows.size(), table->columns.size());
+            // Header and footer rows repeat in each frame a table runs through.
+            if (table->header_rows > 0) shown += fmt::format(", {} header rows", table->header_rows);
+            if (table->footer_rows > 0) shown += fmt::format(", {} footer rows", table->footer_rows);
+            tables.push_back(std::move(shown));
         }
     }
     std::sort(tables.begin(), tables.end());
@@ -219,6 +260,8 @@ std::expected<void, std::string> compare_idml_round_trip(const layout::model::Do
                                                after[s].second.empty() ? "none" : after[s].second));
     }
     if (before.size() != after.size()) return std::unexpected(std::string("the page templates changed"));
+    if (auto difference = item_link_difference(document, back))
+        return std::unexpected(std::move(*difference));
     if (const auto tables = story_tables(document), tables_back = story_tables(back); tables != tables_back)
         return std::unexpected(
             fmt::format("the tables ({}) came back as {}", joined(tables), joined(tables_back)));

@@ -12,12 +12,14 @@ namespace layout::idml {
 // The kinds of items in drawing order, groups with their members: "text image line group(shape)".
 std::string item_kinds(const std::vector<layout::model::Item>& items);
 
-// Every table of the stories with its rows and columns ("table 3x2"), the list sorted.
+// Every table of the stories with its rows and columns and its header and footer rows ("table 3x2",
+// "table 4x2, 1 header rows"), the list sorted.
 std::vector<std::string> story_tables(const layout::model::Document& document);
 
 // Writes the document as IDML in memory and reads it back: the same page count; the same stories with
 // every character, paragraph and character format, list and link of each paragraph, cells' paragraphs
-// included; the same item kinds of pages and templates and tables; or the sentence saying what differs.
+// included; the same item kinds and item links of pages and templates, and tables with their header and
+// footer rows; or the sentence saying what differs.
 // A page number, variable or cross-reference written as its words must come back as those words, and is
 // then named as having come back as text.
 std::expected<void, std::string> check_idml_round_trip(const layout::model::Document& document);

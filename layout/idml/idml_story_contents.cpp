@@ -190,9 +190,7 @@ std::string character_format(const Document& document, const TextFormat& f) {
 }
 
 std::string link_name(const Run& run) {
-    if (!run.link) return {};
-    if (const auto* url = std::get_if<UrlLink>(&*run.link)) return url->url;
-    return fmt::format("page {}", std::get<PageLink>(*run.link).index + 1);
+    return run.link ? layout::idml::link_name(*run.link) : std::string();
 }
 
 std::string_view page_number_name(PageNumberKind kind) {
@@ -269,6 +267,11 @@ ParagraphContent paragraph_content(const Document& document, const ShownWords& s
 }
 
 }  // namespace
+
+std::string link_name(const Link& link) {
+    if (const auto* url = std::get_if<UrlLink>(&link)) return url->url;
+    return fmt::format("page {}", std::get<PageLink>(link).index + 1);
+}
 
 std::vector<ParagraphContent> story_contents(const Document& document, const Story& story,
                                              const ShownWords& shown) {

@@ -31,6 +31,9 @@ struct ParagraphContent {
     friend bool operator==(const ParagraphContent&, const ParagraphContent&) = default;
 };
 
+// Where a link leads, as the comparisons name it: its address, or "page 2".
+std::string link_name(const layout::model::Link& link);
+
 // Every paragraph of the story, those of table cells after their table's place; a run `shown` holds
 // words for counts as those words.
 std::vector<ParagraphContent> story_contents(const layout::model::Document& document,

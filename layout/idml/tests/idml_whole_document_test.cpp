@@ -122,5 +122,39 @@ TEST(IdmlWholeDocument, TheCheckNamesEachLoss) {
     }
 }
 
+// A frame's link and a table's header and footer rows come back, and the check names each when lost.
+TEST(IdmlWholeDocument, TheCheckNamesALostFrameLinkOrRepeatedRows) {
+    Document document = idml_document();
+    document.pages.make_mut(0).items.make_mut().back().link = Link{UrlLink{"https://example.org/frame"}};
+    const auto kept = check_idml_round_trip(document);
+    EXPECT_TRUE(kept.has_value()) << kept.error();
+    // The first table of the story, the spanned one.
+    const auto table = [](Document& of) -> Table& {
+        const BlockList& blocks = of.stories[0]->blocks;
+        std::size_t b = 0;
+        while (!std::holds_alternative<Table>(blocks[b])) ++b;
+        return std::get<Table>(of.stories.make_mut(0).make_mut().blocks.make_mut(b));
+    };
+    const struct {
+        std::function<void(Document&)> lose;
+        std::string_view said;
+    } lost[] = {
+        {[](Document& back) { back.pages.make_mut(0).items.make_mut().back().link.reset(); },
+         "the link of item 1 of page 1 (https://example.org/frame) came back as nowhere"},
+        {[&](Document& back) { table(back).header_rows = 0; },
+         "the tables (table 4x3, 1 header rows, 1 footer rows) came back as table 4x3, 1 footer rows"},
+        {[&](Document& back) { table(back).footer_rows = 0; },
+         "the tables (table 4x3, 1 header rows, 1 footer rows) came back as table 4x3, 1 header rows"},
+    };
+    for (const auto& c : lost) {
+        SCOPED_TRACE(c.said);
+        Document back = document;
+        c.lose(back);
+        const auto compared = compare_idml_round_trip(document, back);
+        ASSERT_FALSE(compared.has_value());
+        EXPECT_EQ(compared.error(), c.said);
+    }
+}
+
 }  // namespace
 }  // namespace layout::idml
