@@ -15,6 +15,7 @@
 #include "layout/compose/heading_text.hpp"
 #include "layout/compose/text_variables.hpp"
 #include "layout/epub/epub_content.hpp"
+#include "layout/epub/epub_table_places.hpp"
 #include "layout/epub/epub_text_marks.hpp"
 #include "layout/epub/epub_writer.hpp"
 #include "layout/model/style_resolve.hpp"
@@ -28,6 +29,8 @@ using namespace layout::model;
 constexpr std::uint64_t kPartLimit = 0x4000000;
 constexpr std::string_view kLinkWithin = "a link within the book";
 constexpr std::string_view kNote = "a footnote linked to its note and back";
+constexpr std::string_view kHead = "a table's header rows as its head";
+constexpr std::string_view kFoot = "a table's footer rows as its foot";
 
 // Each kind of mark with the places it is at, in the order met.
 using Marks = std::map<std::string, std::vector<std::string>>;
@@ -60,7 +63,9 @@ class DocumentMarks {
                     add_paragraph(*para, false);
                     continue;
                 }
-                for (const Cell& cell : std::get<Table>(block).cells)
+                const Table& table = std::get<Table>(block);
+                add_row_groups(table);
+                for (const Cell& cell : table.cells)
                     for (const Para& para : cell.paragraphs) add_paragraph(para, true);
             }
         }
@@ -105,6 +110,15 @@ class DocumentMarks {
     void add_language(const std::optional<std::string>& language, std::string_view around, const Para& para) {
         if (!layout::epub::epub_language_attributes(language, around).empty())
             marks_["text in " + layout::epub::epub_language_tag(*language)].push_back(quoted_paragraph(para));
+    }
+
+    // The head and foot a reader repeats on each page the table runs over.
+    void add_row_groups(const Table& table) {
+        const auto groups = layout::epub::row_groups(table);
+        if (!groups) return;
+        const std::string place = fmt::format("a table of {} rows", table.rows.size());
+        if (groups->head > 0) marks_[std::string(kHead)].push_back(place);
+        if (groups->body_end < table.rows.size()) marks_[std::string(kFoot)].push_back(place);
     }
 
     void add_paragraph(const Para& para, bool in_cell) {
@@ -173,6 +187,8 @@ void add_book_marks(std::string_view html, BookMarks& out) {
         const auto* tag = std::get_if<docimport::HtmlToken::StartTag>(&token->value);
         if (!tag || tag->name == "html") continue;
         add_note_marks(*tag, out);
+        if (tag->name == "thead") out.marks[std::string(kHead)].emplace_back();
+        if (tag->name == "tfoot") out.marks[std::string(kFoot)].emplace_back();
         for (const docimport::HtmlAttribute& attribute : tag->attributes) {
             if (attribute.name == "id") out.ids.insert(attribute.value);
             if (attribute.name == "dir" && (attribute.value == "rtl" || attribute.value == "ltr"))

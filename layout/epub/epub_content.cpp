@@ -367,12 +367,29 @@ CellHtml cell_html(BookState& book, const Cell& cell) {
     return out;
 }
 
+// The ends and starts of row groups before row `r`.
+std::string row_group_change(const RowGroups& groups, std::uint64_t r) {
+    std::string out;
+    if (r == 0 && groups.head > 0) out += "<thead>\n";
+    if (r == groups.head) out += groups.head > 0 ? "</thead>\n<tbody>\n" : "<tbody>\n";
+    if (r == groups.body_end) out += "</tbody>\n<tfoot>\n";
+    return out;
+}
+
+// The end of the last row group of a table of `rows` rows.
+std::string_view row_group_end(const RowGroups& groups, std::uint64_t rows) {
+    if (groups.body_end < rows) return "</tfoot>\n";
+    return groups.head < rows ? "</tbody>\n" : "</thead>\n";
+}
+
 void write_table(BookState& book, const Table& table) {
     std::string& out = book.content.body;
     book.lists.close(out);
     out += "<table>\n";
     const std::vector<RowPlaces> places = table_places(table);
+    const std::optional<RowGroups> groups = row_groups(table);
     for (std::uint64_t r = 0; r < places.size(); ++r) {
+        if (groups) out += row_group_change(*groups, r);
         out += "<tr>";
         const char* tag = r < table.header_rows ? "th" : "td";
         for (const Cell* place : places[r]) {
@@ -393,6 +410,7 @@ void write_table(BookState& book, const Table& table) {
         }
         out += "</tr>\n";
     }
+    if (groups) out += row_group_end(*groups, places.size());
     out += "</table>\n";
     out += std::exchange(book.inline_state.asides, {});
 }

@@ -51,4 +51,19 @@ std::vector<RowPlaces> table_places(const Table& table) {
     return out;
 }
 
+std::optional<RowGroups> row_groups(const Table& table) {
+    const std::uint64_t rows = table.rows.size();
+    const std::uint64_t head = std::min<std::uint64_t>(table.header_rows, rows);
+    const std::uint64_t foot = std::min<std::uint64_t>(table.footer_rows, rows - head);
+    if (head == 0 && foot == 0) return std::nullopt;
+    const RowGroups groups{head, rows - foot};
+    for (const Cell& cell : table.cells) {
+        if (cell.row >= rows) continue;
+        const std::uint64_t last = cell.row + depth_of(cell) - 1;
+        for (const std::uint64_t edge : {groups.head, groups.body_end})
+            if (cell.row < edge && last >= edge) return std::nullopt;
+    }
+    return groups;
+}
+
 }  // namespace layout::epub

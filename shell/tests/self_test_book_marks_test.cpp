@@ -26,8 +26,9 @@ std::vector<std::byte> edited_book(const layout::model::Document& document,
     return zip_of(parts);
 }
 
-// The book of a document with text in another language, a right-to-left paragraph, a cross-reference and
-// a footnote keeps each mark; a book that loses one, or links to an id it lacks, fails naming it.
+// The book of a document with text in another language, a right-to-left paragraph, a cross-reference, a
+// footnote and a table with header and footer rows keeps each mark; a book that loses one, or links to an id
+// it lacks, fails naming it.
 TEST(BookMarks, NamesTheMarkTheBookLost) {
     constexpr std::string_view kNoteLost =
         "a footnote linked to its note and back is in the book 0 times, not 1, the first in the paragraph "
@@ -54,6 +55,10 @@ TEST(BookMarks, NamesTheMarkTheBookLost) {
         {{"<aside epub:type=\"footnote\"", "<aside"}, kNoteLost},
         {{"<a href=\"#noteref-1\">1</a>", "1"}, kNoteLost},
         {{"href=\"#note-1\"", "href=\"#note-2\""}, kNoteLost},
+        {{"<thead>", ""},
+         "a table's header rows as its head is in the book 0 times, not 1, the first in a table of 4 rows"},
+        {{"<tfoot>", ""},
+         "a table's footer rows as its foot is in the book 0 times, not 1, the first in a table of 4 rows"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edit.first);

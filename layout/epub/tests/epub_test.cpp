@@ -106,9 +106,10 @@ TEST(EpubContent, ReadingOrderHeadingsAndTables) {
     EXPECT_NE(content.body.find("<h1 id=\"h1\" class=\"p-h1\">Title</h1>"), std::string::npos)
         << content.body;
     EXPECT_NE(content.body.find("<h1 id=\"h2\""), std::string::npos);
-    EXPECT_NE(content.body.find("<tr><th rowspan=\"1\"><p>a</p><p>b</p></th></tr>\n<tr><td colspan=\"1\" "
-                                "rowspan=\"1\"></td></tr>"),
-              std::string::npos)
+    EXPECT_NE(
+        content.body.find("<thead>\n<tr><th rowspan=\"1\"><p>a</p><p>b</p></th></tr>\n</thead>\n<tbody>\n"
+                          "<tr><td colspan=\"1\" rowspan=\"1\"></td></tr>\n</tbody>\n</table>"),
+        std::string::npos)
         << content.body;
     EXPECT_NE(content.style_sheet.find(".p-basic {"), std::string::npos);
 }
@@ -159,6 +160,61 @@ TEST(EpubContent, TableCellsKeepTheirColumns) {
         table.cells = c.cells;
         const EpubContent content = build_epub_content(story_document({table}));
         EXPECT_NE(content.body.find(std::string("<table>\n") + c.rows_html + "</table>"), std::string::npos)
+            << c.name << "\n"
+            << content.body;
+    }
+}
+
+// Header rows are the table's head and footer rows its foot, which a reader repeats on each page the
+// table runs over; a cell spanning from one group into the next keeps the table ungrouped, as a reader
+// would cut its span.
+TEST(EpubContent, HeaderAndFooterRowsAreTheTablesHeadAndFoot) {
+    const std::string h = "<tr><th colspan=\"1\" rowspan=\"1\">h</th></tr>\n";
+    const std::string b = "<tr><td colspan=\"1\" rowspan=\"1\">b</td></tr>\n";
+    const std::string f = "<tr><td colspan=\"1\" rowspan=\"1\">f</td></tr>\n";
+    const std::string deep = "<tr><th colspan=\"1\" rowspan=\"2\">h</th></tr>\n<tr></tr>\n";
+    struct Case {
+        const char* name;
+        std::uint64_t header_rows, footer_rows;
+        std::vector<Cell> cells;
+        std::string rows_html;
+    };
+    const Case cases[] = {
+        {"a head, a body and a foot",
+         1,
+         1,
+         {text_cell(0, 0, "h"), text_cell(1, 0, "b"), text_cell(2, 0, "f")},
+         "<thead>\n" + h + "</thead>\n<tbody>\n" + b + "</tbody>\n<tfoot>\n" + f + "</tfoot>\n"},
+        {"a foot only",
+         0,
+         1,
+         {text_cell(0, 0, "b"), text_cell(1, 0, "b"), text_cell(2, 0, "f")},
+         "<tbody>\n" + b + b + "</tbody>\n<tfoot>\n" + f + "</tfoot>\n"},
+        {"header rows only",
+         3,
+         0,
+         {text_cell(0, 0, "h"), text_cell(1, 0, "h"), text_cell(2, 0, "h")},
+         "<thead>\n" + h + h + h + "</thead>\n"},
+        {"no header or footer rows",
+         0,
+         0,
+         {text_cell(0, 0, "b"), text_cell(1, 0, "b"), text_cell(2, 0, "b")},
+         b + b + b},
+        {"a header cell reaching into the body",
+         1,
+         0,
+         {text_cell(0, 0, "h", 2), text_cell(2, 0, "b")},
+         deep + b},
+    };
+    for (const Case& c : cases) {
+        Table table;
+        table.columns = {50};
+        table.rows.assign(3, 10);
+        table.header_rows = c.header_rows;
+        table.footer_rows = c.footer_rows;
+        table.cells = c.cells;
+        const EpubContent content = build_epub_content(story_document({table}));
+        EXPECT_NE(content.body.find("<table>\n" + c.rows_html + "</table>"), std::string::npos)
             << c.name << "\n"
             << content.body;
     }
