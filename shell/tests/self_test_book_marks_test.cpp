@@ -56,7 +56,7 @@ TEST(BookMarks, NamesTheMarkTheBookLost) {
         {{"<a href=\"#noteref-1\">1</a>", "1"}, kNoteLost},
         {{"href=\"#note-1\"", "href=\"#note-2\""}, kNoteLost},
         {{"<thead>", ""},
-         "a table's header rows as its head is in the book 0 times, not 1, the first in a table of 4 rows"},
+         "a table's header rows as its head is in the book 1 times, not 2, the first in a table of 4 rows"},
         {{"<tfoot>", ""},
          "a table's footer rows as its foot is in the book 0 times, not 1, the first in a table of 4 rows"},
     };

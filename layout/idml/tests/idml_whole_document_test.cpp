@@ -142,9 +142,11 @@ TEST(IdmlWholeDocument, TheCheckNamesALostFrameLinkOrRepeatedRows) {
         {[](Document& back) { back.pages.make_mut(0).items.make_mut().back().link.reset(); },
          "the link of item 1 of page 1 (https://example.org/frame) came back as nowhere"},
         {[&](Document& back) { table(back).header_rows = 0; },
-         "the tables (table 4x3, 1 header rows, 1 footer rows) came back as table 4x3, 1 footer rows"},
+         "the tables (table 4x3, 1 header rows, 1 footer rows, table 60x2, 1 header rows) came back as table "
+         "4x3, 1 footer rows, table 60x2, 1 header rows"},
         {[&](Document& back) { table(back).footer_rows = 0; },
-         "the tables (table 4x3, 1 header rows, 1 footer rows) came back as table 4x3, 1 header rows"},
+         "the tables (table 4x3, 1 header rows, 1 footer rows, table 60x2, 1 header rows) came back as table "
+         "4x3, 1 header rows, table 60x2, 1 header rows"},
     };
     for (const auto& c : lost) {
         SCOPED_TRACE(c.said);

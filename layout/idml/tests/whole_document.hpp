@@ -174,9 +174,56 @@ inline model::Table spanned_table() {
     return table;
 }
 
-// What a user can make of a story, over two pages: headings, every list, links to an address, a page and
+inline model::Run linked_run(std::string text, model::Link link) {
+    model::Run run = text_run(std::move(text));
+    run.link = std::move(link);
+    return run;
+}
+
+// Links where users put them, in a heading, in list items of each kind and level and in a cell; a cell
+// of two paragraphs and a list; and a table long enough to run on into the next frame, where its header
+// row repeats.
+inline std::vector<model::Block> links_in_lists_and_cells() {
+    using namespace model;
+    std::vector<Block> blocks;
+    blocks.emplace_back(
+        styled_para("h2", {text_run("Linked "), linked_run("heading", UrlLink{"https://example.org/h"})}));
+    Para web = list_item("see ", Numbered{NumberStyle::Arabic, 1, "."}, 0);
+    web.runs.push_back(linked_run("the list's site", UrlLink{"https://example.org/list"}));
+    blocks.emplace_back(std::move(web));
+    Para mail = list_item("mail ", Numbered{NumberStyle::LettersLower, 1, ")"}, 1);
+    mail.runs.push_back(linked_run("the editor", UrlLink{"mailto:list@example.org"}));
+    blocks.emplace_back(std::move(mail));
+    Para page = list_item("turn to ", Numbered{NumberStyle::RomanUpper, 1, "."}, 2);
+    page.runs.push_back(linked_run("page one", PageLink{0}));
+    blocks.emplace_back(std::move(page));
+    blocks.emplace_back(list_item("and back", Bullet{U'\u2022'}, 0));
+    blocks.emplace_back(styled_para("body", {text_run("office fluffy affluent fjord")}));
+
+    Table table;
+    table.columns = {120, 120};
+    table.header_rows = 1;
+    table.rows.assign(60, 14);
+    table.cells = {text_cell(0, 0, "Item"), text_cell(0, 1, "Where")};
+    Cell two = text_cell(1, 0, "first paragraph");
+    two.paragraphs.push_back(text_para("second paragraph"));
+    two.paragraphs.push_back(list_item("a listed line", Numbered{NumberStyle::Arabic, 1, "."}, 0));
+    two.paragraphs.push_back(list_item("a bullet below", Bullet{U'\u2022'}, 1));
+    table.cells.push_back(std::move(two));
+    Cell linked = text_cell(1, 1, "at ");
+    linked.paragraphs[0].runs.push_back(linked_run("the cell's site", UrlLink{"https://example.org/cell"}));
+    table.cells.push_back(std::move(linked));
+    for (std::uint64_t r = 2; r < table.rows.size(); ++r) {
+        table.cells.push_back(text_cell(r, 0, "row " + std::to_string(r)));
+        table.cells.push_back(text_cell(r, 1, "shelf " + std::to_string(r)));
+    }
+    blocks.emplace_back(std::move(table));
+    return blocks;
+}
+
+// What a user can make of a story, over three pages: headings, every list, links to an address, a page and
 // an anchor, a cross-reference, a footnote, a table with spans and header rows, every character and
-// paragraph format and every kind of character.
+// paragraph format and every kind of character, and links in lists, a heading and cells.
 inline model::Document whole_document() {
     using namespace model;
     Document document = default_styles(Setup{});
@@ -207,6 +254,7 @@ inline model::Document whole_document() {
     blocks.push_back(spanned_table());
     blocks.push_back(styled_para("body", {text_run(std::string(kEveryCharacter))}));
     for (Block& block : every_paragraph_format()) blocks.push_back(std::move(block));
+    for (Block& block : links_in_lists_and_cells()) blocks.push_back(std::move(block));
 
     Story story;
     story.id = take_id(document);
@@ -214,7 +262,9 @@ inline model::Document whole_document() {
     place_story(document, std::move(story), {36, 36, 559, 806});
     Item& first = document.pages.make_mut(0).items.make_mut().back();
     first.layer = document.layers.front().id;
-    // The story runs on into a frame of the second page, where a page link leads.
+    // The story runs on into a frame of the second page, where a page link leads, and the long table on
+    // into a third.
+    thread_onto_new_page(document);
     thread_onto_new_page(document);
     return document;
 }
