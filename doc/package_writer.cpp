@@ -151,15 +151,16 @@ std::expected<void, SystemError> write_document_package(const std::filesystem::p
     // Written in the folder checked, whatever takes its path meanwhile.
     BASE_TRY_INTO(folder, open_own_folder(base::folder_of(target)));
     const std::string name = target.filename().string();
-    // A link at the name is replaced like a missing file: what it points to is neither copied into
-    // the backup nor lends the new file its bits, since in a folder others share it could be any
-    // file of the user's.
+    // Only a file at the name is the earlier document. A link is replaced like a missing file: what
+    // it points to is neither copied into the backup nor lends the new file its bits, since in a
+    // folder others share it could be any file of the user's. A pipe or a device is replaced so too:
+    // its bits were chosen by whoever put it there, writable by all perhaps.
     struct stat info {};
     const bool found = ::fstatat(folder->fd.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
     if (!found && errno != ENOENT) return std::unexpected(last_system_error("cannot look at", target));
-    const bool exists = found && !S_ISLNK(info.st_mode);
-    if (exists && S_ISDIR(info.st_mode))
+    if (found && S_ISDIR(info.st_mode))
         return std::unexpected(SystemError::from_errno(EISDIR, "the target is a folder"));
+    const bool exists = found && S_ISREG(info.st_mode);
     if (exists && (info.st_mode & 0222) == 0)
         return std::unexpected(SystemError::from_errno(EACCES, "the file is read-only"));
     const mode_t mode = info.st_mode & 07777;
@@ -178,8 +179,7 @@ std::expected<void, SystemError> write_document_package(const std::filesystem::p
     if (exists) {
         if (::fchmod(temp->fd(), mode) != 0)
             return std::unexpected(last_system_error("cannot set permissions of", temp->path()));
-        // Only a file is backed up: a pipe or device in its place has nothing to keep.
-        if (backup && S_ISREG(info.st_mode)) {
+        if (backup) {
             if (auto copied = make_backup(*folder, target, backup_path(target), mode); !copied) return copied;
         }
     }

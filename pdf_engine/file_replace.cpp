@@ -30,8 +30,13 @@ std::expected<void, PdfError> write_file_replacing(const std::filesystem::path& 
     const std::filesystem::path& folder = opened->path;
     const std::string name = target.filename().string();
 
+    // Only an earlier file keeps its bits. A link's file, a pipe's or a device's bits were chosen by
+    // whoever put it at the name, in a folder others share writable by all perhaps; the rename
+    // replaces it like a missing file.
     struct stat target_stat {};
-    const bool target_exists = ::fstatat(opened->fd.get(), name.c_str(), &target_stat, 0) == 0;
+    const bool target_exists =
+        ::fstatat(opened->fd.get(), name.c_str(), &target_stat, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(target_stat.st_mode);
     if (target_exists && (target_stat.st_mode & 0222) == 0) return std::unexpected(PdfError::ReadOnly{});
 
     base::SiblingWrite how;

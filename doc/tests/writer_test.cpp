@@ -189,21 +189,29 @@ TEST(PackageWriter, RefusedSavesLeaveTheTargetAlone) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(kept.data()), kept.size()), "previous");
 }
 
-TEST(PackageWriter, APipeInTheDocumentsPlaceIsReplacedWithoutWaitingOnIt) {
-    // Put there by whoever can write in the folder; a backup would read it until someone writes.
-    TempDir dir;
-    const auto target = dir / "doc.qrld";
-    ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
-    PackageContents contents = sample_contents();
-    auto saved = std::async(std::launch::async,
-                            [&] { return write_document_package(target, contents, nullptr, true); });
-    const bool ended = saved.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-    if (!ended) ::close(::open(target.c_str(), O_WRONLY | O_NONBLOCK));  // lets the waiting open go
-    ASSERT_TRUE(ended);
-    const auto written = saved.get();
-    ASSERT_TRUE(written.has_value()) << written.error().to_string();
-    EXPECT_TRUE(std::filesystem::is_regular_file(target));
-    EXPECT_EQ(folder_listing(dir.path()), std::vector<std::string>{"doc.qrld"});
+TEST(PackageWriter, APipeInTheDocumentsPlaceIsReplacedWithoutWaitingOnItOrTakingItsBits) {
+    // Put there by whoever can write in the folder: a backup would read it until someone writes, and
+    // its bits are theirs, such as writable by all or by nobody.
+    for (const mode_t bits : {mode_t{0666}, mode_t{0444}}) {
+        SCOPED_TRACE(bits);
+        TempDir dir;
+        const auto target = dir / "doc.qrld";
+        ASSERT_EQ(::mkfifo(target.c_str(), bits), 0);
+        ASSERT_EQ(::chmod(target.c_str(), bits), 0);
+        const mode_t old_mask = ::umask(027);
+        PackageContents contents = sample_contents();
+        auto saved = std::async(std::launch::async,
+                                [&] { return write_document_package(target, contents, nullptr, true); });
+        const bool ended = saved.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        if (!ended) ::close(::open(target.c_str(), O_WRONLY | O_NONBLOCK));  // lets the waiting open go
+        const auto written = saved.get();
+        ::umask(old_mask);
+        EXPECT_TRUE(ended);
+        EXPECT_TRUE(written.has_value()) << written.error().to_string();
+        EXPECT_TRUE(std::filesystem::is_regular_file(target));
+        EXPECT_EQ(mode_of(target), 0640u);
+        EXPECT_EQ(folder_listing(dir.path()), std::vector<std::string>{"doc.qrld"});
+    }
 }
 
 TEST(PackageWriter, ALinkInTheDocumentsPlaceLendsItsFileNeitherToTheBackupNorItsBits) {

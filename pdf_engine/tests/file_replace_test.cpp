@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "pdf_engine/tests/tool_runner.hpp"
 
@@ -69,6 +70,39 @@ TEST_F(FileReplace, RefusesReadOnlyTargetsAndMissingFolders) {
     EXPECT_TRUE(text.starts_with("the file could not be written: ")) << text;
     EXPECT_NE(text.find(" at path \"" + (dir_ / "absent").string() + "\""), std::string::npos) << text;
     EXPECT_TRUE(no_temporary_left());
+}
+
+// What another user could leave at a picture's name in a shared folder: its bits are theirs to
+// choose, and the new picture is a file of its own with the creation mask's.
+TEST_F(FileReplace, APipeOrALinkInThePlaceLendsTheNewFileNoBits) {
+    const auto make_pipe = [](const fs::path& at, mode_t bits) {
+        ASSERT_EQ(::mkfifo(at.c_str(), bits), 0);
+        ASSERT_EQ(::chmod(at.c_str(), bits), 0);
+    };
+    const mode_t mask = ::umask(022);
+    const fs::path theirs = dir_ / "theirs.png";
+    ASSERT_TRUE(write_file_replacing(theirs, "theirs"));
+    ::chmod(theirs.c_str(), 0666);
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> plant;
+    } cases[] = {
+        {"a pipe writable by all", [&](const fs::path& at) { make_pipe(at, 0666); }},
+        {"a pipe writable by nobody", [&](const fs::path& at) { make_pipe(at, 0444); }},
+        {"a link to a file writable by all", [&](const fs::path& at) { fs::create_symlink(theirs, at); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path target = dir_ / "page.png";
+        fs::remove(target);
+        c.plant(target);
+        const auto written = write_file_replacing(target, "new");
+        EXPECT_TRUE(written) << (written ? "" : written.error().to_string());
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+        EXPECT_EQ(mode_of(target), 0644u);
+    }
+    EXPECT_EQ(testing::read_file(theirs), "theirs");
+    ::umask(mask);
 }
 
 TEST_F(FileReplace, BareNameWritesIntoTheCurrentFolder) {

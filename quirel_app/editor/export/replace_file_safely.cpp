@@ -44,8 +44,10 @@ std::expected<std::filesystem::path, std::string> replace_file_safely(const std:
     struct stat followed {};
     if (::fstatat(folder->fd.get(), name.c_str(), &followed, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(followed.st_mode)) return std::unexpected(std::string("the target is a folder"));
-        if ((followed.st_mode & 0222) == 0) return std::unexpected(std::string("the file is read-only"));
-        bits = followed.st_mode & 07777;
+        // Only an earlier file keeps its bits: a pipe's or a device's were chosen by whoever put it there.
+        if (S_ISREG(followed.st_mode) && (followed.st_mode & 0222) == 0)
+            return std::unexpected(std::string("the file is read-only"));
+        if (S_ISREG(followed.st_mode)) bits = followed.st_mode & 07777;
     }
 
     base::SiblingWrite how;

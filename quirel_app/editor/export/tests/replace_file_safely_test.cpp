@@ -108,6 +108,20 @@ TEST(ReplaceFileSafely, Cases) {
              EXPECT_TRUE(fs::is_symlink(f / "out"));
              EXPECT_FALSE(has_temporary(f / "real"));
          }},
+        // A pipe left in a shared folder has bits of its maker's choosing: writable by all, or by nobody.
+        {"a pipe writable by all lends the file no bits",
+         [](const fs::path& f) {
+             ::mkfifo((f / "p.pdf").c_str(), 0666);
+             ::chmod((f / "p.pdf").c_str(), 0666);
+             return f / "p.pdf";
+         },
+         "", [](const fs::path&, const fs::path& t) { EXPECT_EQ(mode_of(t), 0644u); }},
+        {"a pipe writable by nobody is replaced as well",
+         [](const fs::path& f) {
+             ::mkfifo((f / "p.pdf").c_str(), 0444);
+             return f / "p.pdf";
+         },
+         "", [](const fs::path&, const fs::path& t) { EXPECT_EQ(mode_of(t), 0644u); }},
         {"a dangling link",
          [](const fs::path& f) {
              fs::create_symlink(f / "nowhere" / "gone.pdf", f / "dangling.pdf");
