@@ -244,8 +244,13 @@ class DocxImport {
                 std::optional<std::string> inner = link;
                 if (auto id = xml_attribute(child, "id")) {
                     const auto target = relationships_.find(*id);
-                    if (target != relationships_.end() && is_outward_link(target->second))
+                    if (target != relationships_.end() && is_outward_link(target->second)) {
                         inner = target->second;
+                        // Word keeps the part of an address after "#" apart, as the place in the page.
+                        const auto place = xml_attribute(child, "anchor");
+                        if (place && !place->empty() && inner->find('#') == std::string::npos)
+                            *inner += "#" + *place;
+                    }
                 }
                 read_runs(child, paragraph_props, inner, builder, depth + 1);
             } else if (name == "fldSimple") {
@@ -481,11 +486,13 @@ class DocxImport {
         // The cells that a vertical merge of the row above goes on from, by grid column.
         std::map<std::uint64_t, CellPlace> merges;
         for (pugi::xml_node tr : rows) {
+            const pugi::xml_node trpr = first_child_named(tr, "trPr");
+            // A row deleted by a tracked change is gone from the table as it now stands.
+            if (first_child_named(trpr, "del")) continue;
             if (!size_.add_content(SizeAccount::kBlockCost)) break;
             std::map<std::uint64_t, CellPlace> row_merges;
             std::uint64_t column = 0;
             ImportRow row;
-            const pugi::xml_node trpr = first_child_named(tr, "trPr");
             row.header = docx_on_off(first_child_named(trpr, "tblHeader")) == std::optional<bool>(true);
             // Grid columns the row leaves out before its first cell: an empty place keeps the cells in
             // theirs.

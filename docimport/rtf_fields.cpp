@@ -48,18 +48,25 @@ bool is_hyperlink_word(std::string_view word) {
 std::optional<std::string> rtf_hyperlink_target(std::string_view instruction) {
     const std::vector<std::string_view> words = instruction_words(instruction);
     if (words.empty() || !is_hyperlink_word(words.front())) return std::nullopt;
+    std::optional<std::string_view> address;
+    std::optional<std::string_view> place;
     for (std::size_t i = 1; i < words.size(); ++i) {
         const std::string_view word = words[i];
-        if (word == "\\l") return std::nullopt;  // a place in this document
-        if (word == "\\o" || word == "\\t") {
-            ++i;  // a tooltip or a target frame follows
+        if (word == "\\l" || word == "\\o" || word == "\\t") {
+            // A place, a tooltip or a target frame follows.
+            if (word == "\\l" && i + 1 < words.size()) place = words[i + 1];
+            ++i;
             continue;
         }
         if (word.starts_with('\\')) continue;
-        if (!is_outward_link(word)) return std::nullopt;
-        return std::string(word);
+        if (!address) address = word;
     }
-    return std::nullopt;
+    // A place alone is one in this document; with an address, the place in the page it leads to.
+    if (!address || !is_outward_link(*address)) return std::nullopt;
+    std::string target(*address);
+    if (place && !place->empty() && target.find('#') == std::string::npos)
+        target += "#" + std::string(*place);
+    return target;
 }
 
 }  // namespace docimport

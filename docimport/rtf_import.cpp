@@ -53,6 +53,7 @@ struct RtfGroup {
     float raised_from = 12;
     RunFlags flags;
     bool hidden = false;
+    bool deleted = false;  // a tracked deletion, which the text as it now stands leaves out
     RtfDestination destination = RtfDestination::Text;
     std::optional<std::string> link;  // the target of the hyperlink field the text stands in
 };
@@ -441,6 +442,8 @@ class RtfReader {
             g.flags.colour = colour_at(number);
         } else if (word == "v") {
             g.hidden = switched_on(number);
+        } else if (word == "deleted") {
+            g.deleted = switched_on(number);
         } else if (word == "fs") {
             g.font_size = number ? static_cast<float>(std::clamp(*number, 2, 400)) / 2.0f : 12.0f;
         } else if (word == "plain") {
@@ -448,6 +451,7 @@ class RtfReader {
             g.flags = RunFlags{};
             g.raise = 0;
             g.hidden = false;
+            g.deleted = false;
         } else if (word == "f") {
             if (g.destination == RtfDestination::FontTable) {
                 font_entry_ = RtfFontEntry{number.value_or(0), std::nullopt, {}};
@@ -631,7 +635,7 @@ class RtfReader {
         const RtfGroup* g = group();
         switch (destination()) {
             case RtfDestination::Text:
-                if (g != nullptr && g->hidden) return;
+                if (g != nullptr && (g->hidden || g->deleted)) return;
                 blocks_.stats.size = g != nullptr ? g->font_size : 12.0f;
                 note_run_text(blocks_.stats, text, g != nullptr && g->flags.bold);
                 add_run(blocks_.paragraph, text, g != nullptr ? run_flags(*g) : RunFlags{},
@@ -653,7 +657,7 @@ class RtfReader {
                 title_ += text;
                 break;
             case RtfDestination::Footnote:
-                if (g == nullptr || !g->hidden) footnote_text_ += text;
+                if (g == nullptr || !(g->hidden || g->deleted)) footnote_text_ += text;
                 break;
             case RtfDestination::ColourTable:
                 end_colour_entries(text);

@@ -206,7 +206,8 @@ TEST(DocxImport, IndentsAndAlignment) {
 // follows a page break, and one that ends a section starting on a page is followed by one; its own
 // setting wins, and a paragraph in a table's cell starts no page.
 // Word writes some links as fields: the result of a HYPERLINK field links to its target, also around a
-// field nested in it; a link to a place in the document, or another field, links nowhere.
+// field nested in it, and to the place in the page it names; a link to a place in the document, or
+// another field, links nowhere. A link of the part keeps the place in the page Word keeps apart.
 TEST(DocxImport, HyperlinkFieldsLinkTheirResult) {
     const auto field = [](const std::string& instruction, const std::string& result) {
         return "<w:r><w:fldChar w:fldCharType='begin'/></w:r><w:r><w:instrText xml:space='preserve'>" +
@@ -217,10 +218,13 @@ TEST(DocxImport, HyperlinkFieldsLinkTheirResult) {
         "<w:p>" + run("a ") +
         field(" HYPERLINK \"https://f.example/\" ", run("web") + field("PAGE", run("3")) + run("!")) +
         run(" b ") + field("HYPERLINK \\l \"mark\"", run("here")) + run(" ") + field("DATE", run("today")) +
+        field(" HYPERLINK \"https://p.example/\" \\l \"part\" ", run("part")) +
+        "<w:hyperlink r:id='web' w:anchor='frag'>" + run("rel") + "</w:hyperlink>" +
         "<w:fldSimple w:instr='HYPERLINK \"https://s.example/\"'>" + run("simple") + "</w:fldSimple></w:p>";
-    EXPECT_EQ(describe_docx(body),
+    EXPECT_EQ(describe_docx(body, {{"word/_rels/document.xml.rels", kRelationships}}),
               (std::vector<std::string>{
-                  "p a [:web3!->https://f.example/] b here today[:simple->https://s.example/]"}));
+                  "p a [:web3!->https://f.example/] b here today[:part->https://p.example/#part]"
+                  "[:rel->https://x.org/#frag][:simple->https://s.example/]"}));
 }
 
 // What Word shows of a field is its result: a field nested in another's instruction shows nothing of its
@@ -236,6 +240,7 @@ TEST(DocxImport, FieldResultsAndTrackedChangesShowAsWordShowsThem) {
                "</w:instrText></w:r>";
     };
     const std::string hidden = "<w:vanish/>";
+    const auto cell_of = [](const std::string& text) { return "<w:tc><w:p>" + run(text) + "</w:p></w:tc>"; };
     const std::vector<DocxCase> cases = {
         {"a field in another's instruction",
          "<w:p>" + run("A") + mark("begin") + instruction(" IF ") + mark("begin") +
@@ -263,6 +268,10 @@ TEST(DocxImport, FieldResultsAndTrackedChangesShowAsWordShowsThem) {
         {"a paragraph moved here",
          "<w:moveTo w:id='1'><w:p>" + run("moved") + "</w:p></w:moveTo>",
          {"p moved"}},
+        {"a deleted row",
+         "<w:tbl><w:tr>" + cell_of("a") + "</w:tr><w:tr><w:trPr><w:del w:id='1'/></w:trPr>" + cell_of("") +
+             "</w:tr><w:tr>" + cell_of("c") + "</w:tr></w:tbl>",
+         {"table", " row", "  cell*1", "   p a", " row", "  cell*1", "   p c"}},
     };
     for (const DocxCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -79,6 +79,9 @@ TEST(RtfImport, SurrogatePairsAndHyperlinkFields) {
         {"a link to a bookmark keeps its text only",
          "{\\field{\\*\\fldinst{HYPERLINK \\\\l \"_Toc1\"}}{\\fldrslt Contents}}",
          {"p Contents"}},
+        {"a link to a place in a page",
+         "{\\field{\\*\\fldinst{HYPERLINK \"https://example.com/a\" \\\\l \"part\"}}{\\fldrslt there}}",
+         {"p [:there->https://example.com/a#part]"}},
         {"another field keeps its shown text", "{\\field{\\*\\fldinst{PAGE}}{\\fldrslt 3}}", {"p 3"}},
         {"a file link is no outward link",
          "{\\field{\\*\\fldinst{HYPERLINK \"file:///etc/x\"}}{\\fldrslt x}}",
@@ -88,6 +91,14 @@ TEST(RtfImport, SurrogatePairsAndHyperlinkFields) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(describe_rtf(c.body), c.expected);
     }
+}
+
+// Text deleted by a tracked change is left out, in the body and in a note, as the text now stands;
+// inserted text stays.
+TEST(RtfImport, TrackedDeletionsAreLeftOut) {
+    EXPECT_EQ(describe_rtf("kept {\\deleted\\revauthdel1 gone }{\\revised new} {\\deleted0 back}"
+                           "{\\super\\chftn}{\\footnote\\pard note{\\deleted  old}}\\par"),
+              (std::vector<std::string>{"p kept new back[note:note]"}));
 }
 
 TEST(RtfImport, ClosingBraceAtTopLevelEndsReading) {
