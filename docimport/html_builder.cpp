@@ -415,6 +415,8 @@ void HtmlBuilder::open_list(const std::string& name, HtmlAttributes attributes) 
     const auto type = attribute_value(attributes, "type");
     if (type && (*type == "A" || *type == "I" || *type == "a" || *type == "i"))
         list.number_type = std::string(*type);
+    // A list's style numbers it over its "type", as editors write their lists.
+    if (auto numbering = list_style_numbering(attributes)) list.number_type = std::move(*numbering);
     const auto start = attribute_value(attributes, "start");
     list.counter = (start ? parse_unsigned<std::uint32_t>(*start) : std::nullopt).value_or(1);
     list.ordered = name == "ol";

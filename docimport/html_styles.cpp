@@ -1,8 +1,10 @@
 #include "docimport/html_styles.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "docimport/css_colour.hpp"
 #include "docimport/import_colour.hpp"
@@ -185,6 +187,32 @@ std::optional<float> picture_length(HtmlAttributes attributes, std::string_view 
     strip_px(text);
     const auto number = parse_float(trim_white_space(text));
     if (number && std::isfinite(*number)) return number;
+    return std::nullopt;
+}
+
+std::optional<std::string> list_style_numbering(HtmlAttributes attributes) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kTypes = {{
+        {"decimal", "1"},
+        {"lower-alpha", "a"},
+        {"lower-latin", "a"},
+        {"upper-alpha", "A"},
+        {"upper-latin", "A"},
+        {"lower-roman", "i"},
+        {"upper-roman", "I"},
+    }};
+    for (const std::string_view property : {"list-style-type", "list-style"}) {
+        const std::optional<std::string> value = style_property(attributes, property);
+        if (!value) continue;
+        for (std::size_t start = 0; start < value->size();) {
+            std::size_t end = value->find(' ', start);
+            if (end == std::string::npos) end = value->size();
+            const std::string_view word = std::string_view(*value).substr(start, end - start);
+            for (const auto& [name, type] : kTypes) {
+                if (word == name) return std::string(type);
+            }
+            start = end + 1;
+        }
+    }
     return std::nullopt;
 }
 

@@ -27,6 +27,10 @@ std::optional<ImportColour> element_background(HtmlAttributes attributes);
 // The element's own alignment; none when it says nothing about alignment.
 std::optional<ImportAlign> element_align(HtmlAttributes attributes);
 
+// The numbering an ordered list's style gives it ("1", "a", "A", "i" or "I"), from "list-style-type" or
+// "list-style"; none when it gives no numbering of those.
+std::optional<std::string> list_style_numbering(HtmlAttributes attributes);
+
 // A picture's "width" or "height" in CSS pixels, from the attribute or else the style.
 std::optional<float> picture_length(HtmlAttributes attributes, std::string_view name);
 

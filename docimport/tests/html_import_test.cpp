@@ -166,6 +166,10 @@ TEST(HtmlImport, ListMarkers) {
         {"<ul><li>1<ul><li>2<ul><li>3<ul><li>4</ul></ul></ul></ul>",
          {"\u2022", "\u25e6", "\u25aa", "\u2022"}},
         {"<ul><li><ul><li>inner</ul></ul>", {"\u25e6"}},
+        // An editor's list numbered by its style, which wins over its type.
+        {"<ol style='list-style-type: lower-alpha'><li>a<li>b</ol>", {"a.", "b."}},
+        {"<ol type=a style='list-style: upper-roman inside'><li>a<li>b</ol>", {"I.", "II."}},
+        {"<ol style='list-style-type: disc'><li>a</ol>", {"1."}},
     };
     for (const Case& c : cases) {
         Lines markers;
