@@ -327,6 +327,9 @@ DocxNumbering read_docx_numbering(const XmlTree* tree) {
     if (tree == nullptr) return numbering;
     const pugi::xml_node root = tree->root_element();
     std::unordered_map<std::string, std::shared_ptr<const DocxList>> abstract;
+    // A list of a list style has its levels where the style is defined: by the list that links to it.
+    std::unordered_map<std::string, std::shared_ptr<const DocxList>> by_style;
+    std::vector<std::pair<std::string, std::string>> style_users;  // abstract id, list style
     for (pugi::xml_node element : root.children()) {
         if (!is_named(element, "abstractNum")) continue;
         auto id = xml_attribute(element, "abstractNumId");
@@ -336,7 +339,13 @@ DocxNumbering read_docx_numbering(const XmlTree* tree) {
             if (!is_named(lvl, "lvl")) continue;
             if (const auto index = level_index(lvl)) (*list)[*index] = read_list_level(lvl);
         }
+        if (const auto style = docx_val(first_child_named(element, "styleLink"))) by_style[*style] = list;
+        if (const auto style = docx_val(first_child_named(element, "numStyleLink")))
+            style_users.emplace_back(*id, *style);
         abstract[*id] = std::move(list);
+    }
+    for (const auto& [id, style] : style_users) {
+        if (const auto found = by_style.find(style); found != by_style.end()) abstract[id] = found->second;
     }
     for (pugi::xml_node element : root.children()) {
         if (!is_named(element, "num")) continue;

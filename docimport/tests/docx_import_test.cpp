@@ -170,6 +170,23 @@ TEST(DocxImport, LevelOverridesOfANumberingInstance) {
                                         "p 2.@0 two", "p \u25e6@0 shared", "p 1.@2 shared deep"}));
 }
 
+// A list in a list style has no levels of its own: Word keeps them in the list that defines the style.
+TEST(DocxImport, ListsOfAListStyleTakeItsLevels) {
+    const std::string numbering =
+        "<w:numbering xmlns:w='w'><w:abstractNum w:abstractNumId='1'><w:numStyleLink w:val='Outline'/>"
+        "</w:abstractNum><w:abstractNum w:abstractNumId='2'><w:styleLink w:val='Outline'/>"
+        "<w:lvl w:ilvl='0'><w:numFmt w:val='upperRoman'/><w:lvlText w:val='%1.'/></w:lvl>"
+        "<w:lvl w:ilvl='1'><w:numFmt w:val='upperLetter'/><w:lvlText w:val='%2.'/></w:lvl></w:abstractNum>"
+        "<w:num w:numId='5'><w:abstractNumId w:val='1'/></w:num></w:numbering>";
+    const auto item = [](int level, const std::string& text) {
+        return "<w:p><w:pPr><w:numPr><w:ilvl w:val='" + std::to_string(level) +
+               "'/><w:numId w:val='5'/></w:numPr></w:pPr>" + run(text) + "</w:p>";
+    };
+    EXPECT_EQ(
+        describe_docx(item(0, "one") + item(1, "sub") + item(0, "two"), {{"word/numbering.xml", numbering}}),
+        (std::vector<std::string>{"p I.@0 one", "p A.@1 sub", "p II.@0 two"}));
+}
+
 TEST(DocxImport, IndentsAndAlignment) {
     const auto paragraph = [](const std::string& ppr) {
         const auto result = import_parts(
