@@ -144,10 +144,11 @@ std::string key_char(SDL_Keycode code, Modifiers modifiers) {
     return std::string(1, modifiers.shift ? shifted(name[0]) : name[0]);
 }
 
-bool typed_by_shortcut(const SDL_Keysym& key, std::string_view text) {
+bool typed_by_shortcut(const SDL_Keysym& key, std::optional<bool> x_alt, std::string_view text) {
     if ((key.mod & KMOD_MODE) != 0) return false;
     if ((key.mod & (KMOD_CTRL | KMOD_GUI | KMOD_LALT)) != 0) return true;
     if ((key.mod & KMOD_RALT) == 0) return false;
+    if (x_alt) return *x_alt;
     // The right Alt as AltGr makes another character than the key's own; as Alt it makes the key's.
     return text == key_char(key.sym, modifiers_of(key.mod));
 }

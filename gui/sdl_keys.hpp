@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_keyboard.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,17 @@ std::string pressed_key_name(const SDL_Keysym& key);
 // The character the key types with these modifiers, on the US layout that keystrokes are written
 // in ("+" for Shift and "="); empty for keys that type nothing.
 std::string key_char(SDL_Keycode code, Modifiers modifiers);
+// What X tells of a key press beyond SDL's report of it.
+struct XKeyPress {
+    // The character the key types with Shift and AltGr as held, without Ctrl, Alt or Super.
+    std::string layout_char;
+    // X's Alt (Mod1) held: the right Alt is Alt on layouts without AltGr (US, Russian), AltGr on others.
+    bool alt = false;
+};
+
 // Whether the text a key press made is the press of a shortcut rather than typing: X11 hands on the
 // character of Ctrl+= or Alt+x as text. AltGr (the right Alt of many layouts, or Mode_switch)
-// types characters of its own, which are kept.
-bool typed_by_shortcut(const SDL_Keysym& key, std::string_view text);
+// types characters of its own, which are kept. `x_alt` is X's Alt, when X told it.
+bool typed_by_shortcut(const SDL_Keysym& key, std::optional<bool> x_alt, std::string_view text);
 
 }  // namespace gui::sdl

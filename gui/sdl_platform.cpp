@@ -429,9 +429,10 @@ void SdlPlatform::handle_window_event(const SDL_WindowEvent& event) {
     }
 }
 
-void SdlPlatform::handle_key(const SDL_KeyboardEvent& event, const std::optional<std::string>& pressed_char) {
+void SdlPlatform::handle_key(const SDL_KeyboardEvent& event, const std::optional<XKeyPress>& x_press) {
     last_key_down_.reset();
-    if (event.type == SDL_KEYDOWN) last_key_down_ = event.keysym;
+    if (event.type == SDL_KEYDOWN)
+        last_key_down_ = KeyDown{event.keysym, x_press ? std::optional(x_press->alt) : std::nullopt};
     Window* window = app_->window(window_of(event.windowID));
     if (!window) return;
     const Modifiers modifiers = modifiers_of(event.keysym.mod);
@@ -442,7 +443,7 @@ void SdlPlatform::handle_key(const SDL_KeyboardEvent& event, const std::optional
         return;
     }
     // The layout knows what Shift makes of the key; without X, the US layout is taken.
-    std::string typed = pressed_char.value_or("");
+    std::string typed = x_press ? x_press->layout_char : std::string();
     if (typed.empty()) typed = key_char(event.keysym.sym, modifiers);
     window->dispatch_key_down(KeyDownEvent{key, std::move(typed), modifiers, event.repeat != 0}, *app_);
 }
@@ -456,11 +457,11 @@ void SdlPlatform::handle(const SDL_Event& event) {
         if (!message || message->subsystem != SDL_SYSWM_X11) return;
         const XEvent& x = message->msg.x11.event;
         if (x.type == ButtonPress) press_time_ = static_cast<std::uint32_t>(x.xbutton.time);
-        if (x.type == KeyPress) pressed_char_ = layout_char(x.xkey);
+        if (x.type == KeyPress) x_press_ = read_key_press(x.xkey);
         return;
     }
     // The key press SDL reports comes right after its X event, or it came from elsewhere.
-    const std::optional<std::string> pressed_char = std::exchange(pressed_char_, std::nullopt);
+    const std::optional<XKeyPress> x_press = std::exchange(x_press_, std::nullopt);
     if (!keeps_typed_text(event)) flush_typed_text();
     switch (event.type) {
         case SDL_QUIT:
@@ -499,12 +500,12 @@ void SdlPlatform::handle(const SDL_Event& event) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            handle_key(event.key, pressed_char);
+            handle_key(event.key, x_press);
             break;
         case SDL_TEXTINPUT: {
             // A key makes one text at most; a shortcut's is no typing.
             const auto key = std::exchange(last_key_down_, std::nullopt);
-            if (key && typed_by_shortcut(*key, event.text.text)) break;
+            if (key && typed_by_shortcut(key->keysym, key->x_alt, event.text.text)) break;
             const WindowId id = window_of(event.text.windowID);
             if (id != typed_window_) flush_typed_text();
             typed_window_ = id;

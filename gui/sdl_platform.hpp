@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gui/app.hpp"
+#include "gui/sdl_keys.hpp"
 #include "gui/sdl_window.hpp"
 #include "gui/subscription.hpp"
 #include "gui/view.hpp"
@@ -60,7 +61,7 @@ class SdlPlatform {
     void handle(const SDL_Event& event);
     void handle_window_event(const SDL_WindowEvent& event);
     void handle_mouse_button(const SDL_MouseButtonEvent& event, bool down);
-    void handle_key(const SDL_KeyboardEvent& event, const std::optional<std::string>& pressed_char);
+    void handle_key(const SDL_KeyboardEvent& event, const std::optional<XKeyPress>& x_press);
     void flush_drops();
     void flush_typed_text();
     void present_all();
@@ -77,7 +78,7 @@ class SdlPlatform {
     std::uint32_t wake_event_ = 0;
     void* x11_display_ = nullptr;              // SDL's X connection, once a window has shown it
     std::optional<std::uint32_t> press_time_;  // the X time of the press SDL is about to report
-    std::optional<std::string> pressed_char_;  // what the key SDL is about to report types, by X
+    std::optional<XKeyPress> x_press_;         // the key press SDL is about to report, as X saw it
     std::map<WindowId, std::unique_ptr<SdlWindow>> windows_;
     std::map<std::uint32_t, WindowId> by_sdl_id_;
     std::map<WindowId, std::vector<std::filesystem::path>> drops_;
@@ -91,7 +92,11 @@ class SdlPlatform {
     WindowId typed_window_ = 0;
     std::string typed_text_;
     // The last key pressed, until the text it makes (if any) has come: X11 sends that text after it.
-    std::optional<SDL_Keysym> last_key_down_;
+    struct KeyDown {
+        SDL_Keysym keysym;
+        std::optional<bool> x_alt;
+    };
+    std::optional<KeyDown> last_key_down_;
 
     // Posted work wakes the SDL wait through a thread of its own: it waits on the App's queue,
     // pushes one SDL event and waits until the loop has run the work.

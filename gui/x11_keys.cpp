@@ -17,14 +17,14 @@ char32_t code_point_of(KeySym keysym) {
 
 }  // namespace
 
-std::string layout_char(const XKeyEvent& key) {
+XKeyPress read_key_press(const XKeyEvent& key) {
     XKeyEvent plain = key;
     plain.state &= ~static_cast<unsigned>(ControlMask | Mod1Mask | Mod4Mask);
     KeySym keysym = NoSymbol;
     char bytes[16];
     XLookupString(&plain, bytes, sizeof bytes, &keysym, nullptr);
     const char32_t code = code_point_of(keysym);
-    return code == 0 ? std::string() : base::utf8::encode(code);
+    return {code == 0 ? std::string() : base::utf8::encode(code), (key.state & Mod1Mask) != 0};
 }
 
 }  // namespace gui::sdl

@@ -2,13 +2,12 @@
 
 #include <X11/Xlib.h>
 
-#include <string>
+#include "gui/sdl_keys.hpp"
 
 namespace gui::sdl {
 
-// The character the key types on the user's X layout with Shift and AltGr as held, leaving out Ctrl,
-// Alt and Super: "/" for Shift and 7 on a German layout, where the US layout has "&". Empty where it
-// types no character X names by code point.
-std::string layout_char(const XKeyEvent& key);
+// The press as X saw it. Its character is the user's layout's: "/" for Shift and 7 on a German
+// layout, where the US layout has "&"; empty where X names no code point for it.
+XKeyPress read_key_press(const XKeyEvent& key);
 
 }  // namespace gui::sdl
