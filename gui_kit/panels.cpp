@@ -343,7 +343,8 @@ gui::AnyElement entry_row(const std::shared_ptr<FilePanel>& panel,
                    .cursor_pointer()
                    .hover(gui::style().bg(theme_color(app, "accent.background")))
                    .child(icon(directory ? "icons/folder.svg" : "icons/file.svg", 14))
-                   .child_text(path.filename().string())
+                   // A long name keeps to its row, cut short, rather than running over the next.
+                   .child(one_line_fill().child_text(path.filename().string()))
                    .on_click([panel, path, directory, choosable](const gui::ClickEvent& e, gui::Window& w,
                                                                  gui::App& app) {
                        click_entry(panel, path, directory, choosable, e, w, app);

@@ -14,6 +14,16 @@ std::vector<gui::BoxShadow> focus_ring(gui::App& app) {
             gui::BoxShadow{theme_color(app, "ring"), {0, 0}, 0, 4}};
 }
 
+gui::Div one_line_fill() {
+    return gui::div()
+        .grow()
+        .shrink(1)
+        .min_w(gui::px(0))
+        .overflow_hidden()
+        .whitespace_nowrap()
+        .text_ellipsis();
+}
+
 gui::Svg icon(std::string path, float size) {
     return gui::svg().path(std::move(path)).size(gui::px(size)).flex_none();
 }

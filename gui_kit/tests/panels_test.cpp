@@ -459,6 +459,22 @@ TEST_F(DrawnFilePanels, APanelOfSeveralFilesTakesTheTypedPathOverTheClickedOnes)
     }
 }
 
+// A name longer than the panel is wide stays on its row's one line, inside the list.
+TEST_F(DrawnFilePanels, ALongNameKeepsToItsRow) {
+    PanelFolder folder("gui_kit_panel_long");
+    const std::string name = std::string(150, 'A') + " the chapter that goes on and on.qrld";
+    std::ofstream(folder.root / name) << "x";
+    ask_open(folder.root);
+    const gui::FrameNode* text = nullptr;
+    for (const auto& node : h.window().frame_record().nodes)
+        if (node.text == name) text = &node;
+    ASSERT_NE(text, nullptr);
+    const auto list = h.bounds("panel-entries");
+    ASSERT_TRUE(list.has_value());
+    EXPECT_LE(text->bounds.size.height, 24.0f);
+    EXPECT_LE(text->bounds.right(), list->right());
+}
+
 // A folder that cannot be listed says why instead of looking empty.
 TEST_F(DrawnFilePanels, AFolderThatCannotBeReadSaysWhy) {
     PanelFolder folder("gui_kit_panel_unreadable");

@@ -67,15 +67,7 @@ gui::AnyElement book_file_row(const std::filesystem::path& path, std::size_t pos
                    .text_size(gui::px(12))
                    .text_color(ui::ui_palette(app).muted)
                    .child_text(std::to_string(position + 1)))
-        .child(gui::div()
-                   .grow()
-                   .shrink(1)
-                   .min_w(gui::px(0))
-                   .overflow_hidden()
-                   .whitespace_nowrap()
-                   .text_ellipsis()
-                   .text_size(gui::px(13))
-                   .child_text(path.stem().string()))
+        .child(gui_kit::one_line_fill().text_size(gui::px(13)).child_text(path.stem().string()))
         .child(row_icon_button("book-up", position, "icons/chevron-up.svg", texts.sheet_row_move_up,
                                position == 0, std::move(actions.move_up)))
         .child(row_icon_button("book-down", position, "icons/chevron-down.svg", texts.sheet_row_move_down,
@@ -108,15 +100,7 @@ gui::AnyElement library_item_row(std::string_view name, std::size_t position, Ro
         .cursor_pointer()
         .hover(gui::style().bg(ui::ui_palette(app).hover))
         .on_click(row_click(std::move(on_place), position))
-        .child(gui::div()
-                   .grow()
-                   .shrink(1)
-                   .min_w(gui::px(0))
-                   .overflow_hidden()
-                   .whitespace_nowrap()
-                   .text_ellipsis()
-                   .text_size(gui::px(13))
-                   .child_text(std::string(name)))
+        .child(gui_kit::one_line_fill().text_size(gui::px(13)).child_text(std::string(name)))
         .child(std::move(remove))
         .into_element();
 }
