@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/try.hpp"
+#include "docimport/docx_math.hpp"
 #include "docimport/docx_styles.hpp"
 #include "docimport/links.hpp"
 #include "docimport/packaged_document.hpp"
@@ -263,6 +264,12 @@ class DocxImport {
             } else if (name == "sdt") {
                 if (const pugi::xml_node content = first_child_named(child, "sdtContent")) {
                     read_runs(content, paragraph_props, link, builder, depth + 1);
+                }
+            } else if ((name == "oMath" || name == "oMathPara") && showing_field_results()) {
+                ResolvedRun run = resolve_run(pugi::xml_node(), paragraph_props);
+                for (const MathPiece& piece : docx_math_pieces(child)) {
+                    run.flags.position = piece.position;
+                    add_text(builder, piece.text, run, link);
                 }
             }
         }

@@ -296,6 +296,38 @@ TEST(DocxImport, FieldResultsAndTrackedChangesShowAsWordShowsThem) {
     }
 }
 
+// An equation comes in as the line Word writes it as in its linear form, scripts and limits raised and
+// lowered, a part of several signs bracketed against a fraction's bar.
+TEST(DocxImport, EquationsComeInAsTheirLinearText) {
+    const auto t = [](const std::string& text) { return "<m:r><m:t>" + text + "</m:t></m:r>"; };
+    const auto e = [&](const std::string& text) { return "<m:e>" + t(text) + "</m:e>"; };
+    const std::vector<DocxCase> cases = {
+        {"a fraction and a power",
+         "<w:p>" + run("so ") + "<m:oMath><m:f><m:num>" + t("a+b") + "</m:num><m:den>" + t("c") +
+             "</m:den></m:f>" + t("=") + "<m:sSup>" + e("x") + "<m:sup>" + t("2") +
+             "</m:sup></m:sSup></m:oMath></w:p>",
+         {"p so (a+b)/c=x[^:2]"}},
+        {"a sum with limits and a function",
+         "<w:p><m:oMathPara><m:oMathParaPr/><m:oMath><m:nary><m:naryPr><m:chr "
+         "m:val='\u2211'/></m:naryPr><m:sub>" +
+             t("i=1") + "</m:sub><m:sup>" + t("n") + "</m:sup>" + e("i") + "</m:nary><m:func><m:fName>" +
+             t("sin") + "</m:fName>" + e("x") + "</m:func></m:oMath></m:oMathPara></w:p>",
+         {"p \u2211[_:i=1][^:n]isin x"}},
+        {"a root, brackets and a matrix",
+         "<w:p><m:oMath><m:rad><m:radPr><m:degHide m:val='1'/></m:radPr><m:deg/>" + e("x+1") +
+             "</m:rad><m:rad><m:deg>" + t("3") + "</m:deg>" + e("y") +
+             "</m:rad><m:d><m:dPr><m:begChr m:val='['/>"
+             "<m:endChr m:val=']'/></m:dPr>" +
+             e("a") + e("b") + "</m:d><m:m><m:mPr/><m:mr>" + e("1") + e("0") + "</m:mr><m:mr>" + e("0") +
+             e("1") + "</m:mr></m:m></m:oMath></w:p>",
+         {"p \u221a(x+1)[^:3]\u221ay[a|b]1 0; 0 1"}},
+    };
+    for (const DocxCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(describe_docx(c.body), c.expected);
+    }
+}
+
 // Word writes a text box as a shape twice over, for readers of its shapes and for older ones: the box's
 // paragraphs come in once, after the paragraph the shape stands in, a picture in the box with them.
 TEST(DocxImport, TextBoxesFollowTheirParagraph) {
