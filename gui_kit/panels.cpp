@@ -131,8 +131,12 @@ struct FilePanel {
     std::string notice;
     std::shared_ptr<SeenRows> seen = std::make_shared<SeenRows>();
 
+    std::size_t entered = 0;  // folders entered, so that each is listed from its top
+
     void enter(std::filesystem::path to, gui::App& app) {
         folder = std::move(to);
+        ++entered;
+        seen = std::make_shared<SeenRows>();
         auto listed = list_folder(folder);
         entries = listed ? std::move(*listed) : std::vector<std::filesystem::directory_entry>{};
         notice = listed ? std::string()
@@ -374,15 +378,21 @@ gui::AnyElement entry_list(const std::shared_ptr<FilePanel>& panel, gui::App& ap
     for (std::size_t i = range.first; i < range.last; ++i)
         std::move(rows).child(entry_row(panel, *shown[i], i, app));
     if (range.last < shown.size()) std::move(rows).child(spacer(shown.size() - range.last));
+    // The scroll position is kept by the element's id path: the parent's id names the folder entered,
+    // so the next folder does not open where this one was scrolled to.
+    const std::string listing = "panel-listing-" + std::to_string(panel->entered);
     return gui::div()
-        .id("panel-entries")
+        .id(gui::ElementId(listing))
         .flex_col()
-        .h(gui::px(entries_height))
-        .overflow_y_scroll()
-        .border(1)
-        .border_color(theme_color(app, "border"))
-        .rounded(6)
-        .child(std::move(rows))
+        .child(gui::div()
+                   .id("panel-entries")
+                   .flex_col()
+                   .h(gui::px(entries_height))
+                   .overflow_y_scroll()
+                   .border(1)
+                   .border_color(theme_color(app, "border"))
+                   .rounded(6)
+                   .child(std::move(rows)))
         .into_element();
 }
 

@@ -529,6 +529,21 @@ TEST_F(DrawnFilePanels, AFolderOfThousandsOfFilesBuildsTheRowsInView) {
     const std::string number = std::to_string(10000 + std::stoul(later[1]) - 1).substr(1);
     EXPECT_EQ(opened[0], OpenPanelResult(
                              std::vector<std::filesystem::path>{folder.root / ("File " + number + ".qrld")}));
+
+    // Another folder opens at its top, not where the list of the last one was scrolled to.
+    for (int i = 0; i < 300; ++i)
+        std::ofstream(folder.root / "Sub" / ("Inner " + std::to_string(1000 + i) + ".qrld")) << "x";
+    ask_open(folder.root);
+    EXPECT_EQ(built().front(), "0");
+    h.input().move_to(inside);
+    h.input().scroll(inside, {0, -200});
+    h.app.run_until_idle();
+    ASSERT_GT(std::stoul(built().front()), 100u);
+    type_path((folder.root / "Sub").string());
+    h.app.run_until_idle();
+    ASSERT_FALSE(built().empty());
+    EXPECT_EQ(built().front(), "0");
+    EXPECT_TRUE(shown_entries().starts_with("Inner 1000.qrld"));
 }
 
 }  // namespace
