@@ -1,6 +1,7 @@
 #include "docimport/odt_import.hpp"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -43,8 +44,12 @@ std::uint64_t span_attribute(pugi::xml_node cell, const char* name, std::uint64_
 
 class OdtImport {
   public:
-    OdtImport(const archive::ZipReader& package, OdtStyles styles, OdtListStyles list_styles)
-        : package_(package), styles_(std::move(styles)), list_styles_(std::move(list_styles)) {}
+    OdtImport(const archive::ZipReader& package, OdtStyles styles, OdtListStyles list_styles,
+              std::optional<std::string> outline_style)
+        : package_(package),
+          styles_(std::move(styles)),
+          list_styles_(std::move(list_styles)),
+          outline_style_(std::move(outline_style)) {}
 
     bool exhausted() const { return exhausted_; }
     const std::optional<ImportError>& error() const { return error_; }
@@ -110,6 +115,8 @@ class OdtImport {
         if (list && list->marker) {
             paragraph.marker = list->marker;
             paragraph.list_level = list->depth;
+        } else if (heading) {
+            if (const auto label = outline_label(element)) add_text(paragraph, *label, flags, std::nullopt);
         }
         std::vector<ImportBlock> after;  // the pictures and text boxes the paragraph holds
         read_inline(element, paragraph, flags, std::nullopt, after, 0);
@@ -192,6 +199,37 @@ class OdtImport {
         }
         if (!first) return before == UINT64_MAX ? before : before + 1;
         return levels != nullptr && depth < levels->size() ? (*levels)[depth].start : 1;
+    }
+
+    // The number the outline style gives a heading, with what follows it, where the file keeps no label of
+    // its own; the headings before it count, each at its level.
+    std::optional<std::string> outline_label(pugi::xml_node heading) {
+        std::uint64_t level = 1;
+        if (auto text = xml_attribute(heading, "outline-level")) {
+            if (auto value = parse_unsigned(*text, 255); value && *value != 0)
+                level = std::min<std::uint64_t>(*value, 10);
+        }
+        if (xml_attribute(heading, "is-list-header") == std::optional<std::string>("true"))
+            return std::nullopt;
+        const OdtListLevels* levels = list_levels(outline_style_);
+        if (levels == nullptr) return std::nullopt;
+        std::uint64_t& number = outline_numbers_[level - 1];
+        if (auto text = xml_attribute(heading, "start-value"); text && parse_unsigned(*text, UINT32_MAX)) {
+            number = *parse_unsigned(*text, UINT32_MAX);
+        } else {
+            number = number == 0 ? (*levels)[level - 1].start : number + 1;
+        }
+        for (std::size_t deeper = level; deeper < outline_numbers_.size(); ++deeper)
+            outline_numbers_[deeper] = 0;
+        if (first_child_named(heading, "number")) return std::nullopt;
+        std::vector<std::uint64_t> numbers(outline_numbers_.begin(), outline_numbers_.begin() + level);
+        for (std::uint64_t& outer : numbers) outer = std::max<std::uint64_t>(outer, 1);
+        const OdtListLevel& format = (*levels)[level - 1];
+        std::optional<std::string> label = odt_list_marker(levels, numbers);
+        if (!label || format.kind != OdtListLevel::Kind::Number) return std::nullopt;
+        // A heading's number stands as the file writes it, a full stop only where it gives one.
+        if (!format.prefix && !format.suffix && label->ends_with('.')) label->pop_back();
+        return *label + format.followed_by;
     }
 
     // The list style of the item's first paragraph's style.
@@ -457,6 +495,8 @@ class OdtImport {
     const archive::ZipReader& package_;
     OdtStyles styles_;
     OdtListStyles list_styles_;
+    std::optional<std::string> outline_style_;
+    std::array<std::uint64_t, 10> outline_numbers_{};  // of the headings so far, by level
     // The last item number of the lists read so far that are not inside another, for lists that go on.
     std::map<std::string, std::uint64_t> list_ends_by_id_;
     std::map<std::string, std::uint64_t> list_ends_by_style_;
@@ -497,9 +537,11 @@ std::expected<ImportParagraphs, ImportError> import_odt(std::vector<std::uint8_t
     BASE_TRY_INTO(styles_tree, read_optional_part(*package, "styles.xml", budget));
     OdtStyles styles;
     OdtListStyles list_styles;
+    std::optional<std::string> outline_style;
     if (*styles_tree) {
         read_odt_styles(**styles_tree, styles);
         read_odt_list_styles(**styles_tree, list_styles);
+        outline_style = odt_outline_style_name(**styles_tree);
     }
     read_odt_styles(*content, styles);
     read_odt_list_styles(*content, list_styles);
@@ -508,7 +550,8 @@ std::expected<ImportParagraphs, ImportError> import_odt(std::vector<std::uint8_t
     if (*meta) result.title = read_odt_title(**meta);
     const pugi::xml_node body = find_odt_text_body(*content);
     if (!body) return std::unexpected(ImportError::Damaged);
-    OdtImport walk(*package, std::move(styles), std::move(list_styles));
+    if (!outline_style) outline_style = odt_outline_style_name(*content);
+    OdtImport walk(*package, std::move(styles), std::move(list_styles), std::move(outline_style));
     walk.read_body(body, result.blocks, std::nullopt);
     if (walk.error()) return std::unexpected(*walk.error());
     if (walk.exhausted()) return std::unexpected(ImportError::TooLarge);

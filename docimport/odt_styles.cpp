@@ -198,6 +198,12 @@ OdtListLevel read_list_level(pugi::xml_node child) {
             if (auto value = parse_unsigned(*text, 10); value && *value != 0)
                 level.display_levels = static_cast<std::uint8_t>(*value);
         }
+        const pugi::xml_node alignment = first_child_named(first_child_named(child, "list-level-properties"),
+                                                           "list-level-label-alignment");
+        if (const auto followed = xml_attribute(alignment, "label-followed-by")) {
+            if (*followed == "space") level.followed_by = " ";
+            if (*followed == "nothing") level.followed_by.clear();
+        }
     } else if (local_name(child) == "list-level-style-bullet") {
         level.kind = OdtListLevel::Kind::Bullet;
         const std::string bullet = xml_attribute(child, "bullet-char").value_or("");
@@ -227,6 +233,11 @@ void read_odt_list_styles(const XmlTree& tree, OdtListStyles& list_styles) {
         }
         list_styles[*name] = std::move(levels);
     }
+}
+
+std::optional<std::string> odt_outline_style_name(const XmlTree& tree) {
+    const pugi::xml_node outline = first_descendant_named(tree.root(), "outline-style");
+    return outline ? xml_attribute(outline, "name") : std::nullopt;
 }
 
 std::string first_chars(std::string_view text, std::size_t count) {

@@ -39,6 +39,7 @@ struct OdtListLevel {
     std::optional<std::string> prefix, suffix;
     std::uint64_t start = 1;          // the number of the first item
     std::uint8_t display_levels = 1;  // how many levels' numbers the label shows, this level's last
+    std::string followed_by = "\t";   // what stands between the label and the text
 };
 // Ten levels per list style.
 using OdtListLevels = std::array<OdtListLevel, 10>;
@@ -47,6 +48,8 @@ using OdtListStyles = std::unordered_map<std::string, OdtListLevels>;
 void read_odt_styles(const XmlTree& tree, OdtStyles& styles);
 // Reads the list styles and the outline style (named as it is) of a part.
 void read_odt_list_styles(const XmlTree& tree, OdtListStyles& list_styles);
+// The name of the outline style of a part, which numbers its headings.
+std::optional<std::string> odt_outline_style_name(const XmlTree& tree);
 // The marker of an item whose number and those of the items it is nested in are `numbers`, outermost
 // first and its own last, in the levels of its list style (none: the depth's bullet); none for a level
 // that marks nothing.

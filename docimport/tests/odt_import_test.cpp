@@ -459,6 +459,37 @@ TEST(OdtImport, PicturesAreReadOnceAndMissingOnesSkipped) {
 
 // A text box's paragraphs, and a list or picture in them, come in after the paragraph its frame stands
 // in, beside the frame's pictures in their order; a box in a box follows its own paragraph.
+// LibreOffice numbers headings by the outline style, keeping no label in the file: each heading shows
+// its number, the levels above its own as the style says, with what the style puts after it; a heading
+// that is a list header shows none, a start value starts the count again.
+TEST(OdtImport, HeadingsShowTheNumbersOfTheOutlineStyle) {
+    const auto level = [](int n, const std::string& attributes, const std::string& followed) {
+        return "<text:outline-level-style text:level='" + std::to_string(n) + "' " + attributes +
+               "><style:list-level-properties><style:list-level-label-alignment text:label-followed-by='" +
+               followed + "'/></style:list-level-properties></text:outline-level-style>";
+    };
+    const std::string styles =
+        "<office:document-styles xmlns:office='o' xmlns:text='t' xmlns:style='s'><office:styles>"
+        "<text:outline-style style:name='Outline'>" +
+        level(1, "style:num-format='1'", "listtab") +
+        level(2, "style:num-format='1' text:display-levels='2' style:num-suffix=')'", "space") +
+        level(3, "style:num-format=''", "listtab") +
+        "</text:outline-style></office:styles></office:document-styles>";
+    const auto h = [](int n, const std::string& text, const std::string& attributes = "") {
+        return "<text:h text:outline-level='" + std::to_string(n) + "'" + attributes + ">" + text +
+               "</text:h>";
+    };
+    const std::string body = h(1, "Intro") + h(2, "Background") + h(2, "Scope") + h(3, "Unnumbered") +
+                             h(1, "Methods") + h(1, "Appendix", " text:is-list-header='true'") +
+                             h(1, "Again", " text:start-value='7'") +
+                             h(2, "<text:number>9.9</text:number>Kept");
+    const auto result = import_parts({{"content.xml", content("", body)}, {"styles.xml", styles}});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(test::outline(result->blocks),
+              (std::vector<std::string>{"1\tIntro", "1.1) Background", "1.2) Scope", "Unnumbered",
+                                        "2\tMethods", "Appendix", "7\tAgain", "9.9Kept"}));
+}
+
 TEST(OdtImport, TextBoxesFollowTheirParagraph) {
     const auto box = [](const std::string& body) {
         return "<draw:frame draw:name='Frame1'><draw:text-box>" + body + "</draw:text-box></draw:frame>";
