@@ -15,6 +15,7 @@
 #include "layout/compose/heading_text.hpp"
 #include "layout/compose/text_variables.hpp"
 #include "layout/epub/epub_content.hpp"
+#include "layout/epub/epub_page_targets.hpp"
 #include "layout/epub/epub_table_places.hpp"
 #include "layout/epub/epub_text_marks.hpp"
 #include "layout/epub/epub_writer.hpp"
@@ -45,7 +46,8 @@ std::string quoted_paragraph(const Para& para) {
 
 class DocumentMarks {
   public:
-    explicit DocumentMarks(const Document& document) : document_(document) {
+    explicit DocumentMarks(const Document& document)
+        : document_(document), pages_(layout::epub::page_targets(document)) {
         for (const Page& page : document.pages) {
             std::vector<const Item*> items;
             layout::epub::collect_visible_items(*page.items, items);
@@ -107,6 +109,18 @@ class DocumentMarks {
         return false;
     }
 
+    // A run's link within the book: to a page the book holds the target of, or a cross-reference's to its
+    // target; an address of its own comes first, and a cross-reference showing nothing is left out.
+    bool links_within(const Run& run, const CrossRef* ref) const {
+        if (layout::epub::epub_link_address(run.link ? &*run.link : nullptr)) return false;
+        const auto* page = run.link ? std::get_if<PageLink>(&*run.link) : nullptr;
+        const bool to_page = page && pages_.contains(page->index);
+        if (!ref) return to_page;
+        const bool found = targets_.contains(layout::compose::cross_ref_key(ref->target));
+        if (!found) return to_page && !ref->missing.empty();
+        return shows_text(*ref);
+    }
+
     void add_language(const std::optional<std::string>& language, std::string_view around, const Para& para) {
         if (!layout::epub::epub_language_attributes(language, around).empty())
             marks_["text in " + layout::epub::epub_language_tag(*language)].push_back(quoted_paragraph(para));
@@ -138,8 +152,7 @@ class DocumentMarks {
                 marks_[std::string(kNote)].push_back(quoted_paragraph(para));
             const auto* ref = run.special ? std::get_if<CrossRef>(&*run.special) : nullptr;
             if (run.special && !ref) continue;
-            if (ref && shows_text(*ref) && !layout::epub::epub_link_address(run.link ? &*run.link : nullptr))
-                marks_[std::string(kLinkWithin)].push_back(quoted_paragraph(para));
+            if (links_within(run, ref)) marks_[std::string(kLinkWithin)].push_back(quoted_paragraph(para));
             const TextFormat own =
                 resolve_char_format(document_.styles.sheet.character_styles, format, run.style, run.props);
             if (own.language && own.language != format.language)
@@ -151,6 +164,7 @@ class DocumentMarks {
     std::unordered_set<Id> held_;
     std::vector<const Story*> stories_;
     std::unordered_map<std::string, std::string> targets_;  // key -> its text
+    std::unordered_map<std::uint64_t, layout::epub::PageTarget> pages_;
     Marks marks_;
 };
 

@@ -385,6 +385,7 @@ std::string_view row_group_end(const RowGroups& groups, std::uint64_t rows) {
 void write_table(BookState& book, const Table& table) {
     std::string& out = book.content.body;
     book.lists.close(out);
+    out += std::exchange(book.inline_state.page_marks, {});
     out += "<table>\n";
     const std::vector<RowPlaces> places = table_places(table);
     const std::optional<RowGroups> groups = row_groups(table);
@@ -422,7 +423,10 @@ void write_picture(BookState& book, const Unit& unit) {
     std::string image = fmt::format("<img src=\"{}\" alt=\"\"/>", *file);
     if (const auto address = epub_link_address(unit.item && unit.item->link ? &*unit.item->link : nullptr))
         image = fmt::format("<a href=\"{}\">{}</a>", escape_epub_attr(*address), image);
-    book.content.body += "<figure>" + image + "</figure>\n";
+    std::string id;
+    for (const auto& [page, target] : *book.inline_state.pages)
+        if (target.picture == unit.item) id = fmt::format(" id=\"{}\"", epub_page_id(page));
+    book.content.body += "<figure" + id + ">" + image + "</figure>\n";
 }
 
 std::string first_characters(std::string_view text, std::size_t count) {
@@ -457,6 +461,25 @@ const std::string* cross_ref_target_id(const Run& run, const EpubInlineState& st
     if (!ref) return nullptr;
     const auto found = state.target_ids.find(compose::cross_ref_key(ref->target));
     return found == state.target_ids.end() ? nullptr : &found->second;
+}
+
+// The id a run's link to a page leads to, where the book holds that page's target.
+std::optional<std::string> page_address(const Run& run, const EpubInlineState& state) {
+    const auto* page = run.link ? std::get_if<PageLink>(&*run.link) : nullptr;
+    if (!page || !state.pages || !state.pages->contains(page->index)) return std::nullopt;
+    return epub_page_id(page->index);
+}
+
+// The marks of the pages whose target is the block, by page.
+std::string page_marks(const std::unordered_map<std::uint64_t, PageTarget>& pages, Id story,
+                       std::size_t block) {
+    std::vector<std::uint64_t> marked;
+    for (const auto& [page, target] : pages)
+        if (!target.picture && target.story == story && target.block == block) marked.push_back(page);
+    std::ranges::sort(marked);
+    std::string out;
+    for (const std::uint64_t page : marked) out += fmt::format("<span id=\"{}\"></span>", epub_page_id(page));
+    return out;
 }
 
 // A link at the footnote's place; the note itself waits for the end of the paragraph.
@@ -589,7 +612,7 @@ std::string run_text_html(std::string_view text, bool& after_space, EpubInlineSt
 
 std::string epub_runs_html(const Document& document, const std::vector<Run>& runs,
                            const TextFormat& paragraph_format, EpubInlineState& state) {
-    std::string out;
+    std::string out = std::exchange(state.page_marks, {});
     bool after_space = true;
     for (const Run& run : runs) {
         std::string_view text = run.text;
@@ -658,6 +681,8 @@ std::string epub_runs_html(const Document& document, const std::vector<Run>& run
         const std::string* target = cross_ref_target_id(run, state);
         if (const auto address = epub_link_address(run.link ? &*run.link : nullptr)) {
             html = fmt::format("<a href=\"{}\">{}</a>", escape_epub_attr(*address), html);
+        } else if (const auto page = page_address(run, state)) {
+            html = fmt::format("<a href=\"#{}\">{}</a>", *page, html);
         } else if (target) {
             html = fmt::format("<a href=\"#{}\">{}</a>", *target, html);
         } else if (const auto framed = epub_link_address(run.link ? nullptr : state.frame_link)) {
@@ -709,6 +734,8 @@ EpubContent build_epub_content(const Document& document) {
     }
     find_cross_ref_targets(document, units, book.inline_state);
     const auto frame_links = story_frame_links(document);
+    const auto pages = page_targets(document);
+    book.inline_state.pages = &pages;
     book.inline_state.language = document.info.language;
     for (const Unit& unit : units) {
         if (unit.picture) {
@@ -722,7 +749,9 @@ EpubContent build_epub_content(const Document& document) {
         const auto framed = frame_links.find(story->id);
         book.inline_state.frame_link = framed == frame_links.end() ? nullptr : &framed->second;
         book.content.body += "<section>\n";
-        for (const Block& block : story->blocks) {
+        for (std::size_t b = 0; b < story->blocks.size(); ++b) {
+            const Block& block = story->blocks[b];
+            book.inline_state.page_marks = page_marks(pages, story->id, b);
             if (const auto* para = std::get_if<Para>(&block)) {
                 write_paragraph(book, *para);
             } else {

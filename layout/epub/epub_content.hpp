@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "layout/epub/epub_page_targets.hpp"
 #include "layout/epub/epub_pictures.hpp"
 #include "layout/model/document.hpp"
 #include "layout/model/text_format.hpp"
@@ -48,6 +49,10 @@ struct EpubInlineState {
     std::unordered_set<std::string> anchors;  // names of the anchors whose id is written, the first of each
     // The link of the frames that show the story, which a run without one of its own takes.
     const layout::model::Link* frame_link = nullptr;
+    // Where links to pages lead, by page index; none leaves them out.
+    const std::unordered_map<std::uint64_t, PageTarget>* pages = nullptr;
+    // The marks of the pages whose target the next block is, written at its start.
+    std::string page_marks;
 };
 
 // The address a link has in the book; none for a page, which a book does not have, or an address

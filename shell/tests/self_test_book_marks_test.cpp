@@ -46,7 +46,10 @@ TEST(BookMarks, NamesTheMarkTheBookLost) {
          "a paragraph set right to left is in the book 0 times, not 1, the first in the paragraph "
          "\"\u05E2\u05D1\u05E8\u05D9\u05EA\""},
         {{"<a href=\"#anchor-7374617274\">", "<a>"},
-         "a link within the book is in the book 0 times, not 1, the first in the paragraph "},
+         "a link within the book is in the book 2 times, not 3, the first in the paragraph "},
+        {{"<a href=\"#page-1\">page one</a>", "page one"},
+         "a link within the book is in the book 2 times, not 3"},
+        {{"<span id=\"page-1\"></span>", ""}, "a link within the book leads to #page-1, which it lacks"},
         {{"<span id=\"anchor-7374617274\"></span>", ""},
          "a link within the book leads to #anchor-7374617274, which it lacks"},
         {{"<p class=\"p-body\">between", "<p class=\"p-body\" dir=\"ltr\">between"},

@@ -51,6 +51,22 @@ Document story_document(BlockList blocks) {
     return document;
 }
 
+// A picture frame at `bounds` showing a PNG picture of that name, which it adds to the document.
+Item png_frame(Document& document, std::string name, geometry::Rect bounds) {
+    PictureAsset picture;
+    picture.id = take_id(document);
+    picture.name = std::move(name);
+    picture.data = std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 13, 10, 26, 10};
+    document.assets.push_back(picture);
+    Item frame;
+    frame.id = take_id(document);
+    frame.bounds = bounds;
+    ImageFrame image;
+    image.asset = picture.id;
+    frame.kind = image;
+    return frame;
+}
+
 TEST(EpubEscape, TextAndAttributesDropWhatXmlCannotCarry) {
     EXPECT_EQ(escape_epub_text("a\nb\tc'<&>\x01\xEF\xBF\xBE"), "a<br/>b c&apos;&lt;&amp;&gt;");
     EXPECT_EQ(escape_epub_attr("x\r\ny\xE2\x80\xA8z\""), "x  y z&quot;");
@@ -318,6 +334,42 @@ TEST(EpubContent, AFrameLinkLeadsFromItsStorysText) {
     }
 }
 
+// A book has no pages: a link to one leads to what the page shows first from the top, the paragraph or
+// table its frame starts with or its picture, marked with the page's id; a link to a page that shows
+// nothing stays text.
+TEST(EpubContent, APageLinkLeadsToWhatThePageShowsFirst) {
+    const auto to_page = [](std::string text, std::uint64_t page) {
+        layout::model::Run run = text_run(std::move(text));
+        run.link = Link{PageLink{page}};
+        return run;
+    };
+    Table table;
+    table.columns = {50};
+    table.rows = {10};
+    table.cells = {text_cell(0, 0, "cell ")};
+    table.cells[0].paragraphs[0].runs.push_back(to_page("to two", 1));
+    Para second = para(std::nullopt, {text_run("second")});
+    second.start = ParaStart::NextPage;
+    Document document = story_document(
+        {table, para(std::nullopt, {to_page("to one", 0), to_page(" to three", 2), to_page(" to four", 3)}),
+         second});
+    // The story starts with the table and runs on into page 2; page 3 shows a picture, page 4 nothing.
+    idml::testing::thread_onto_new_page(document);
+    Page third;
+    third.items.make_mut().push_back(png_frame(document, "", {0, 0, 100, 100}));
+    document.pages.push_back(std::move(third));
+    document.pages.push_back(Page{});
+    const std::string body = build_epub_content(document).body;
+    const char* const marked[] = {
+        "<span id=\"page-1\"></span><table>",
+        "<td colspan=\"1\" rowspan=\"1\">cell <a href=\"#page-2\">to two</a></td>",
+        "<p class=\"p-basic\"><a href=\"#page-1\">to one</a><a href=\"#page-3\"> to three</a> to four</p>",
+        "<p class=\"p-basic\"><span id=\"page-2\"></span>second</p>",
+        "<figure id=\"page-3\">",
+    };
+    for (const char* text : marked) EXPECT_NE(body.find(text), std::string::npos) << text << "\n" << body;
+}
+
 TEST(EpubContent, LanguagesDirectionsAndAnchorsAreMarked) {
     const std::string body = build_epub_content(idml::testing::whole_document()).body;
     const char* const marked[] = {
@@ -496,17 +548,7 @@ TEST(EpubContent, ColoursParagraphFormatsAndPictureTexts) {
                         para("body", {text_run("\tName\tPrice")}), ruled, boxed});
     book.swatches = document.swatches;
     book.styles = document.styles;
-    PictureAsset picture;
-    picture.id = take_id(book);
-    picture.name = "IMG_2041.png";
-    picture.data = std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 13, 10, 26, 10};
-    book.assets.push_back(picture);
-    Item frame;
-    frame.id = take_id(book);
-    frame.bounds = {0, 200, 100, 300};
-    ImageFrame image;
-    image.asset = picture.id;
-    frame.kind = image;
+    const Item frame = png_frame(book, "IMG_2041.png", {0, 200, 100, 300});
     book.pages.make_mut(0).items.make_mut().push_back(frame);
     Item linked = frame;
     linked.id = take_id(book);

@@ -1,0 +1,100 @@
+#include "layout/epub/epub_page_targets.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <limits>
+#include <set>
+#include <vector>
+
+#include "layout/compose/document_composition.hpp"
+#include "layout/compose/text_variables.hpp"
+#include "layout/epub/epub_content.hpp"
+#include "text_engine/font_collection.hpp"
+
+namespace layout::epub {
+
+using namespace layout::model;
+
+namespace {
+
+void add_linked_pages(const Para& para, std::set<std::uint64_t>& pages) {
+    for (const Run& run : para.runs)
+        if (const auto* page = run.link ? std::get_if<PageLink>(&*run.link) : nullptr)
+            pages.insert(page->index);
+}
+
+// The pages the text of the stories links to.
+std::set<std::uint64_t> linked_pages(const Document& document) {
+    std::set<std::uint64_t> pages;
+    for (const auto& story : document.stories) {
+        for (const Block& block : story->blocks) {
+            if (const auto* para = std::get_if<Para>(&block)) {
+                add_linked_pages(*para, pages);
+                continue;
+            }
+            for (const Cell& cell : std::get<Table>(block).cells)
+                for (const Para& para : cell.paragraphs) add_linked_pages(para, pages);
+        }
+    }
+    return pages;
+}
+
+// The first block of the story a frame of its thread holds, its lines' or its tables' cells'.
+std::optional<std::size_t> first_block_in(const compose::ComposedStory& story, std::uint64_t frame) {
+    std::size_t first = std::numeric_limits<std::size_t>::max();
+    for (const compose::StoryLine& line : story.lines) {
+        if (line.chain_frame != frame) continue;
+        first = std::min<std::size_t>(first, line.block);
+        break;
+    }
+    for (const compose::TableLayout& table : story.table_layouts)
+        if (std::ranges::any_of(table.cells, [&](const auto& cell) { return cell.frame == frame; }))
+            first = std::min<std::size_t>(first, table.block);
+    if (first == std::numeric_limits<std::size_t>::max()) return std::nullopt;
+    return first;
+}
+
+// The page's target: its first picture or text frame from the top that shows something.
+std::optional<PageTarget> target_on(const Page& page, const std::vector<compose::ComposedStory>& composed) {
+    std::vector<const Item*> items;
+    collect_visible_items(*page.items, items);
+    sort_items_by_top(items);
+    for (const Item* item : items) {
+        if (const auto* image = as_image_frame(*item); image && image->asset) return PageTarget{0, 0, item};
+        const auto* text = as_text_frame(*item);
+        if (!text) continue;
+        for (const compose::ComposedStory& story : composed) {
+            if (story.story_id != text->story || story.template_page) continue;
+            for (std::uint64_t f = 0; f < story.frames.size(); ++f) {
+                if (story.frames[f].item_id != item->id) continue;
+                if (const auto block = first_block_in(story, f))
+                    return PageTarget{text->story, *block, nullptr};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::unordered_map<std::uint64_t, PageTarget> page_targets(const Document& document) {
+    std::unordered_map<std::uint64_t, PageTarget> targets;
+    const std::set<std::uint64_t> pages = linked_pages(document);
+    if (pages.empty()) return targets;
+    compose::LayoutContext context(text_engine::scan_system_fonts());
+    compose::CompositionJob job;
+    job.date = compose::today_utc();
+    const std::vector<compose::ComposedStory> composed = compose::compose_document(context, document, job);
+    for (const std::uint64_t page : pages) {
+        if (page >= document.pages.size()) continue;
+        if (auto target = target_on(document.pages[page], composed)) targets.emplace(page, *target);
+    }
+    return targets;
+}
+
+std::string epub_page_id(std::uint64_t page) {
+    return fmt::format("page-{}", page + 1);
+}
+
+}  // namespace layout::epub
