@@ -265,6 +265,15 @@ class DocxImport {
                 if (const pugi::xml_node content = first_child_named(child, "sdtContent")) {
                     read_runs(content, paragraph_props, link, builder, depth + 1);
                 }
+            } else if (name == "ruby") {
+                // Ruby text stands after its base in brackets, as a line of text shows it.
+                read_runs(first_child_named(child, "rubyBase"), paragraph_props, link, builder, depth + 1);
+                if (const pugi::xml_node ruby_text = first_child_named(child, "rt")) {
+                    const ResolvedRun bracket = resolve_run(pugi::xml_node(), paragraph_props);
+                    add_text(builder, "(", bracket, link);
+                    read_runs(ruby_text, paragraph_props, link, builder, depth + 1);
+                    add_text(builder, ")", bracket, link);
+                }
             } else if ((name == "oMath" || name == "oMathPara") && showing_field_results()) {
                 ResolvedRun run = resolve_run(pugi::xml_node(), paragraph_props);
                 for (const MathPiece& piece : docx_math_pieces(child)) {

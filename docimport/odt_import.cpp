@@ -407,6 +407,16 @@ class OdtImport {
                 }
             } else if (name == "frame") {
                 read_frame(child, after);
+            } else if (name == "ruby") {
+                // Ruby text stands after its base in brackets, as a line of text shows it.
+                read_inline(first_child_named(child, "ruby-base"), paragraph, flags, link, after, depth + 1);
+                if (const pugi::xml_node ruby_text = first_child_named(child, "ruby-text")) {
+                    add_text(paragraph, "(", flags, link);
+                    read_inline(ruby_text, paragraph,
+                                odt_run_flags(styles_, xml_attribute(ruby_text, "style-name"), flags), link,
+                                after, depth + 1);
+                    add_text(paragraph, ")", flags, link);
+                }
             } else if (name == "note") {
                 const std::string text = odt_note_text(first_child_named(child, "note-body"));
                 if (count(text.size() + SizeAccount::kBlockCost)) add_footnote(paragraph, text);

@@ -84,6 +84,10 @@ TEST(DocxImport, ParagraphsRunsAndPieces) {
          "<w:p>" + run("x") + "<w:r><w:drawing><a:blip r:embed='out'/></w:drawing></w:r></w:p>",
          {"p x"}},
         {"the same picture twice", "<w:p>" + drawing + drawing + "</w:p>", {"picture 3", "picture 3"}},
+        {"ruby text after its base",
+         "<w:p>" + run("a ") + "<w:ruby><w:rubyPr/><w:rt>" + run("kanji") + "</w:rt><w:rubyBase>" +
+             run("\u6f22\u5b57") + "</w:rubyBase></w:ruby></w:p>",
+         {"p a \u6f22\u5b57(kanji)"}},
     };
     for (const DocxCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -122,6 +122,12 @@ TEST(OdtImport, ParagraphsHeadingsAndRuns) {
          "text:string-value='e'>e</text:hidden-text><text:hidden-text text:is-hidden='false'>f"
          "</text:hidden-text></text:p><text:p><text:hidden-paragraph text:is-hidden='true'/>gone</text:p>",
          {"p adf"}},
+        {"ruby text after its base",
+         "",
+         "<text:p>a "
+         "<text:ruby><text:ruby-base>\u6f22\u5b57</text:ruby-base><text:ruby-text>kanji</text:ruby-text>"
+         "</text:ruby> <text:ruby><text:ruby-base>bare</text:ruby-base></text:ruby></text:p>",
+         {"p a \u6f22\u5b57(kanji) bare"}},
         {"the titles and entries of indexes",
          "",
          "<text:table-of-content><text:table-of-content-source/><text:index-body><text:index-title>"
