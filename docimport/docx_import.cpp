@@ -108,6 +108,7 @@ class DocxImport {
             if (name == "p") {
                 read_paragraph(child, out);
             } else if (name == "tbl") {
+                release_joined(out);
                 read_table(child, out, depth);
             } else if (name == "sdt") {
                 if (const pugi::xml_node content = first_child_named(child, "sdtContent")) {
@@ -117,6 +118,14 @@ class DocxImport {
                 read_body(child, out, depth + 1);
             }
         }
+    }
+
+    // The text of a paragraph that ran on into none, as at the end of a cell, becomes a paragraph.
+    void release_joined(std::vector<ImportBlock>& out) {
+        if (joined_runs_.empty() || !size_.add_content(SizeAccount::kBlockCost)) return;
+        ImportParagraph paragraph;
+        paragraph.runs = std::exchange(joined_runs_, {});
+        out.push_back(ImportBlock{std::move(paragraph)});
     }
 
   private:
@@ -186,10 +195,19 @@ class DocxImport {
         std::vector<ImportBlock> outer_boxes = std::exchange(box_blocks_, {});
         ParagraphBuilder builder{template_piece, std::move(record), TextStats{}, out};
         builder.stats.size = kDefaultSize;
+        for (ImportRun& run : std::exchange(joined_runs_, {})) builder.piece.runs.push_back(std::move(run));
         if (heading_label && !heading_label->empty())
             add_text(builder, *heading_label, resolve_run(pugi::xml_node(), paragraph_props), std::nullopt);
         read_runs(p, paragraph_props, std::nullopt, builder, 0);
-        flush(builder, !builder.emitted);
+        // A paragraph whose mark is hidden, as Word's style separator, or deleted with changes tracked
+        // runs on into the next one.
+        const pugi::xml_node mark = first_child_named(ppr, "rPr");
+        if (docx_on_off(first_child_named(mark, "vanish")) == std::optional<bool>(true) ||
+            first_child_named(mark, "del")) {
+            joined_runs_ = std::move(builder.piece.runs);
+        } else {
+            flush(builder, !builder.emitted);
+        }
         for (ImportBlock& block : std::exchange(box_blocks_, std::move(outer_boxes)))
             out.push_back(std::move(block));
         // A section that ends here and whose next one starts a page, as a section break of the kind
@@ -423,6 +441,7 @@ class DocxImport {
             std::vector<ImportBlock> blocks;
             ++boxes_open_;
             read_body(node, blocks, 0);
+            release_joined(blocks);
             --boxes_open_;
             for (ImportBlock& block : blocks) box_blocks_.push_back(std::move(block));
         }
@@ -541,6 +560,7 @@ class DocxImport {
                     DocxRunProps outer =
                         std::exchange(cell_run_props_, table_cell_run_props(styles_, style_id, look, place));
                     read_body(tc, cell.blocks, depth + 1);
+                    release_joined(cell.blocks);
                     cell_run_props_ = std::move(outer);
                     --cells_;
                     if (merge) row_merges[column] = CellPlace{table.rows.size(), row.cells.size()};
@@ -582,6 +602,7 @@ class DocxImport {
     std::size_t cells_ = 0;                // the table cells the walk is in
     std::size_t boxes_open_ = 0;           // the text boxes the walk is in
     std::vector<ImportBlock> box_blocks_;  // of the text boxes of the paragraph being read
+    std::vector<ImportRun> joined_runs_;   // of paragraphs that run on into the next one
     DocxRunProps cell_run_props_;          // what the style of the table the walk is in gives its cell
 };
 
@@ -609,6 +630,7 @@ std::expected<ImportParagraphs, ImportError> import_docx(std::vector<std::uint8_
     DocxImport walk(*package, std::move(styles), std::move(numbering), std::move(relationships),
                     std::move(notes));
     walk.read_body(body, result.blocks, 0);
+    walk.release_joined(result.blocks);
     if (walk.error()) return std::unexpected(*walk.error());
     if (walk.exhausted()) return std::unexpected(ImportError::TooLarge);
     return result;

@@ -251,7 +251,8 @@ TEST(DocxImport, HyperlinkFieldsLinkTheirResult) {
 // What Word shows of a field is its result: a field nested in another's instruction shows nothing of its
 // own, a field without a result shows nothing, and a field whose marks are hidden still ends where its
 // end mark stands. Of tracked changes the text now in place shows: inserted and moved-here text, not
-// deleted or moved-away text.
+// deleted or moved-away text or rows; a paragraph whose mark is deleted, or hidden as a style separator
+// is, runs on into the next.
 TEST(DocxImport, FieldResultsAndTrackedChangesShowAsWordShowsThem) {
     const auto mark = [](const std::string& type, const std::string& props = "") {
         return "<w:r><w:rPr>" + props + "</w:rPr><w:fldChar w:fldCharType='" + type + "'/></w:r>";
@@ -289,6 +290,15 @@ TEST(DocxImport, FieldResultsAndTrackedChangesShowAsWordShowsThem) {
         {"a paragraph moved here",
          "<w:moveTo w:id='1'><w:p>" + run("moved") + "</w:p></w:moveTo>",
          {"p moved"}},
+        {"a deleted paragraph mark and a style separator",
+         "<w:p><w:pPr><w:rPr><w:del w:id='1'/></w:rPr></w:pPr>" + run("joined ") + "</w:p><w:p>" +
+             run("here") + "</w:p><w:p><w:pPr><w:rPr><w:vanish/><w:specVanish/></w:rPr></w:pPr>" +
+             run("Run-in.", "<w:b/>") + "</w:p><w:p>" + run(" Body") + "</w:p>",
+         {"p joined here", "p [b:Run-in.] Body"}},
+        {"a paragraph running on at the end of a cell",
+         "<w:tbl><w:tr><w:tc><w:p><w:pPr><w:rPr><w:vanish/></w:rPr></w:pPr>" + run("in cell") +
+             "</w:p></w:tc></w:tr></w:tbl><w:p>" + run("after") + "</w:p>",
+         {"table", " row", "  cell*1", "   p in cell", "p after"}},
         {"a deleted row",
          "<w:tbl><w:tr>" + cell_of("a") + "</w:tr><w:tr><w:trPr><w:del w:id='1'/></w:trPr>" + cell_of("") +
              "</w:tr><w:tr>" + cell_of("c") + "</w:tr></w:tbl>",
