@@ -16,8 +16,10 @@ gui::AnyElement link_sheet_render(LinkSheet& sheet, gui::Window&, gui::Context<L
     gui::App& app = cx.app();
     const auto& t = texts::current_texts<texts::TextSheetsTexts>();
 
+    // A column, so that the input is stretched to the field's width under the hint.
     auto field = gui::div()
                      .relative()
+                     .flex_col()
                      .grow()
                      .min_w(gui::px(0))
                      .child(gui_kit::TextInput("link-address", sheet.address_input).into_element());

@@ -104,6 +104,10 @@ TEST_F(TextRefsSheets, EditFootnoteNeedsTheMarkerRightBeforeTheCaret) {
     ASSERT_EQ(dialogs(), 1u);
     EXPECT_TRUE(shows("Edit footnote"));
     EXPECT_EQ(gui_kit::testing::texts_under(h.window(), "footnote-text"), "old note");
+    // The note is written in the sheet's whole width, as wide as its title line.
+    const auto* field = node("footnote-text");
+    ASSERT_NE(field, nullptr);
+    EXPECT_GT(field->bounds.size.width, 300.0f);
     type_text("footnote-text", "  new note  ");
     click("sheet-ok");
     EXPECT_EQ(std::get<model::Footnote>(specials(para(0))[0]).text, "new note");

@@ -75,6 +75,16 @@ TEST_F(LinkSheetView, ARefusalKeepsTheSheetOpenAndAnAddressIsCompleted) {
     EXPECT_EQ(last_label(), "Link");
 }
 
+// The address is typed in the row's whole width beside its label, under the hint it replaces.
+TEST_F(LinkSheetView, TheAddressFieldTakesTheRowBesideItsLabel) {
+    open_linked(2, std::nullopt);
+    const auto* field = node("link-address");
+    const auto* hint = node("link-placeholder");
+    ASSERT_TRUE(field && hint);
+    EXPECT_GE(field->bounds.size.width, hint->bounds.size.width - 1.0f);
+    EXPECT_GT(field->bounds.size.width, 200.0f);
+}
+
 TEST_F(LinkSheetView, APageLinkOpensShowingItsPageNumber) {
     open_linked(6, model::PageLink{4});
     ASSERT_EQ(dialogs(), 1u);
