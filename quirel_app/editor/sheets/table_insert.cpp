@@ -13,7 +13,6 @@
 #include "quirel_app/editor/canvas/new_item_place.hpp"
 #include "quirel_app/editor/commands/clipboard.hpp"
 #include "quirel_app/editor/commit.hpp"
-#include "quirel_app/editor/items/item_changes.hpp"
 #include "quirel_app/editor/text/cell_typing.hpp"
 #include "texts/areas/undo.hpp"
 
@@ -117,10 +116,8 @@ void insert_table_from_sheet(Editor& editor, const std::optional<TablePlacement>
             model::BlockList blocks;
             blocks.emplace_back(std::move(table));
             blocks.emplace_back(model::new_paragraph("body", ""));
+            // The frame keeps the bounds it was dragged or given: a taller table is overset, as text is.
             if (auto frame = model::new_story_frame(state.layout, target, bounds, std::move(blocks), layer)) {
-                // The frame grows with its table, a row added or a cell grown, until the user sizes it.
-                const model::Id made[] = {*frame};
-                items::change_items(state.layout, made, items::auto_height_change());
                 selection = std::vector{*frame};
                 const model::Item* item = find_document_item(state.layout, *frame);
                 if (const model::TextFrame* text_frame = item ? model::as_text_frame(*item) : nullptr)

@@ -388,6 +388,31 @@ TEST_F(SheetEdits, ATableAtTheCaretTakesItsFrameWidth) {
     EXPECT_EQ(table.style, "basic-table");
 }
 
+// A frame dragged with the table tool is the table's, bounds and all, also with a caret in some text:
+// ten rows in a frame 60 points high leave the story overset.
+TEST_F(SheetEdits, ATableInADraggedFrameKeepsItsBoundsAndOversetsIt) {
+    open_story({paragraph("x")});
+    tab().caret = TextCaret{std::nullopt, story().id, {0, 1}, {0, 1}};
+    const geometry::Rect dragged{50, 60, 250, 120};
+    run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+        sheets::insert_table_from_sheet(e, sheets::TablePlacement{model::PageTarget{0}, dragged}, 10, 2, 0, w,
+                                        cx);
+    });
+    ASSERT_EQ(tab().history().selection.size(), 1u);
+    const model::Item* item = find_document_item(document(*this), tab().history().selection[0]);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->bounds, dragged);
+    const model::TextFrame& frame = std::get<model::TextFrame>(item->kind);
+    EXPECT_FALSE(frame.auto_height);
+    EXPECT_EQ(model::paragraph_text(std::get<model::Para>(story().blocks[0])), "x") << "not in the text";
+    const auto layout = run([](Editor& e, gui::Window&, EditorContext&) { return clone_current_layout(e); });
+    ASSERT_TRUE(layout && layout->composition);
+    const auto composed =
+        std::ranges::find(*layout->composition, frame.story, &layout::compose::ComposedStory::story_id);
+    ASSERT_NE(composed, layout->composition->end());
+    EXPECT_TRUE(composed->overset) << "the rows past the frame's bottom show the red plus";
+}
+
 TEST_F(SheetEdits, WithoutACaretATableGetsAFrameOfItsOwn) {
     open_story({paragraph("x")});
     tab().caret.reset();
@@ -403,9 +428,9 @@ TEST_F(SheetEdits, WithoutACaretATableGetsAFrameOfItsOwn) {
     const model::Setup& setup = document(*this).setup;
     EXPECT_EQ(page->item->bounds.y0, setup.margins.top);
     EXPECT_EQ(page->item->bounds.y1 - page->item->bounds.y0, 100.0);
-    // It grows with its table, rows added or cells grown.
+    // It keeps that height, as a new text frame does.
     const model::TextFrame& frame = std::get<model::TextFrame>(page->item->kind);
-    EXPECT_TRUE(frame.auto_height);
+    EXPECT_FALSE(frame.auto_height);
     const model::Story* story = model::find_story(document(*this), frame.story);
     ASSERT_TRUE(story && !story->blocks.empty());
     EXPECT_EQ(std::get<model::Table>(story->blocks[0]).style, "basic-table");
