@@ -174,11 +174,12 @@ void record_caret_edit(DocumentTab& tab, const TextCaret& before, const TextCare
     doc::record_text_edit(tab.history(), kept(before), kept(after));
 }
 
-void record_cell_edit(DocumentTab& tab, const CellSelection& cell, layout::model::TextPos before,
-                      layout::model::TextPos after) {
-    const doc::StepCell at{cell.block, cell.row, cell.column};
-    doc::record_text_edit(tab.history(), doc::StepCaret{std::nullopt, cell.story, at, before, before},
-                          doc::StepCaret{std::nullopt, cell.story, at, after, after});
+void record_cell_edit(DocumentTab& tab, const CellSelection& before, layout::model::TextPos after) {
+    const doc::StepCell at{before.block, before.row, before.column};
+    const layout::model::TextPos head = before.text.value_or(layout::model::TextPos{});
+    doc::record_text_edit(tab.history(),
+                          doc::StepCaret{std::nullopt, before.story, at, before.anchor.value_or(head), head},
+                          doc::StepCaret{std::nullopt, before.story, at, after, after});
 }
 
 void after_caret_commit(Editor& editor, bool changed, gui::Window& window, EditorContext& cx) {

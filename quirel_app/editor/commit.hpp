@@ -73,9 +73,9 @@ void after_caret_commit(Editor& editor, bool changed, gui::Window& window, Edito
 // Keeps with the step a caret edit has just committed the caret before and after it, for Undo and Redo to
 // put back.
 void record_caret_edit(DocumentTab& tab, const TextCaret& before, const TextCaret& after);
-// The same for an edit of the selected table cell's text, at `before` and `after` in the cell.
-void record_cell_edit(DocumentTab& tab, const CellSelection& cell, layout::model::TextPos before,
-                      layout::model::TextPos after);
+// The same for an edit of the selected table cell's text: its caret and selection before, its caret at
+// `after`.
+void record_cell_edit(DocumentTab& tab, const CellSelection& before, layout::model::TextPos after);
 
 // The selection without the ids the document no longer has, in order.
 std::vector<layout::model::Id> surviving_selection(const std::vector<layout::model::Id>& selection,

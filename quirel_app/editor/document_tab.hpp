@@ -40,6 +40,9 @@ struct CellSelection {
     // Where typing goes: a paragraph of the cell and a byte offset in it. None while the cell is only
     // selected, as after a drag over several cells.
     std::optional<layout::model::TextPos> text = std::nullopt;
+    // The other end of the text selected in the cell, which runs from here to `text`; none, or the same
+    // place, for a plain caret. Read only while `text` is set.
+    std::optional<layout::model::TextPos> anchor = std::nullopt;
     friend bool operator==(const CellSelection&, const CellSelection&) = default;
 };
 

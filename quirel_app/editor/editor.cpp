@@ -54,13 +54,16 @@ void revalidate_cell(DocumentTab& tab, const layout::model::Document& document) 
         (kept.corner->row >= table->rows.size() || kept.corner->column >= table->columns.size()))
         kept.corner.reset();
     if (!kept.text) return;
-    // Typing goes on at the end of the cell's text when its place is gone.
+    // Typing goes on at the end of the cell's text when its place is gone; a selection's end that is gone
+    // leaves a plain caret.
     const std::vector<layout::model::Para>& paragraphs = found->paragraphs;
-    const bool fits =
-        kept.text->paragraph < paragraphs.size()
-            ? kept.text->offset <= layout::model::paragraph_text_length(paragraphs[kept.text->paragraph])
-            : paragraphs.empty() && *kept.text == layout::model::TextPos{};
-    if (!fits)
+    const auto fits = [&](const layout::model::TextPos& pos) {
+        return pos.paragraph < paragraphs.size()
+                   ? pos.offset <= layout::model::paragraph_text_length(paragraphs[pos.paragraph])
+                   : paragraphs.empty() && pos == layout::model::TextPos{};
+    };
+    if (kept.anchor && !fits(*kept.anchor)) kept.anchor.reset();
+    if (!fits(*kept.text))
         kept.text = paragraphs.empty()
                         ? layout::model::TextPos{}
                         : layout::model::TextPos{paragraphs.size() - 1,

@@ -15,11 +15,13 @@ namespace {
 void put_caret_at_edit(Editor& editor, DocumentTab& tab, const doc::StepCaret& caret) {
     if (caret.cell) {
         tab.caret.reset();
-        tab.cell_selection = CellSelection{.story = caret.story,
-                                           .block = caret.cell->block,
-                                           .row = caret.cell->row,
-                                           .column = caret.cell->column,
-                                           .text = caret.head};
+        tab.cell_selection =
+            CellSelection{.story = caret.story,
+                          .block = caret.cell->block,
+                          .row = caret.cell->row,
+                          .column = caret.cell->column,
+                          .text = caret.head,
+                          .anchor = caret.anchor == caret.head ? std::nullopt : std::optional(caret.anchor)};
     } else {
         tab.cell_selection.reset();
         tab.caret = TextCaret{caret.frame, caret.story, caret.anchor, caret.head};

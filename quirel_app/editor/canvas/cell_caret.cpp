@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "layout/compose/caret_geometry.hpp"
+#include "quirel_app/editor/text/cell_typing.hpp"
 #include "text_engine/layout_records.hpp"
 
 namespace quirel_app::editor::canvas_edit {
@@ -16,12 +18,33 @@ using layout::model::TextPos;
 namespace {
 
 constexpr double kEmptyCellLine = 12.0;  // the caret's height in a cell without a line
+constexpr double kPastLineEnd = 4.0;     // how far a selection shows past the end of a line it runs on from
 
 const compose::ComposedStory* composed_story(const StepLayout& layout, layout::model::Id id) {
     if (!layout.composition) return nullptr;
     for (const compose::ComposedStory& story : *layout.composition)
         if (story.story_id == id) return &story;
     return nullptr;
+}
+
+// Where the caret at the offset stands on the line: before the first character at or after it.
+double x_at(const text_engine::ComposedLine& line, std::uint64_t offset) {
+    const std::vector<text_engine::ClusterSpan> clusters = text_engine::line_clusters(line);
+    for (const text_engine::ClusterSpan& cluster : clusters)
+        if (cluster.start >= offset) return cluster.x0;
+    return clusters.empty() ? line.x : clusters.back().x1;
+}
+
+// The cell's line holding the position, else its paragraph's last line.
+const text_engine::ComposedLine* line_holding(const compose::CellLayout& cell, TextPos pos) {
+    const text_engine::ComposedLine* line = nullptr;
+    for (const text_engine::ComposedLine& candidate : cell.lines) {
+        if (candidate.paragraph != pos.paragraph) continue;
+        line = &candidate;
+        if (candidate.start <= pos.offset && pos.offset < std::max(candidate.next_start, candidate.end + 1))
+            break;
+    }
+    return line;
 }
 
 double distance_to_line(const text_engine::ComposedLine& line, Point l) {
@@ -77,14 +100,7 @@ std::optional<CellCaretSegment> cell_caret_segment(const compose::ComposedStory&
     if (cell == nullptr) return std::nullopt;
     const compose::ChainFrame& frame = story.frames[cell->frame];
     const TextPos pos = *at.text;
-    // The line holding the offset, else the paragraph's last line.
-    const text_engine::ComposedLine* line = nullptr;
-    for (const text_engine::ComposedLine& candidate : cell->lines) {
-        if (candidate.paragraph != pos.paragraph) continue;
-        line = &candidate;
-        if (candidate.start <= pos.offset && pos.offset < std::max(candidate.next_start, candidate.end + 1))
-            break;
-    }
+    const text_engine::ComposedLine* line = line_holding(*cell, pos);
     const double inset = std::clamp(cell->props.inset, 0.0, 1000.0);
     double x = cell->left + inset;
     double top = cell->top + inset;
@@ -92,17 +108,47 @@ std::optional<CellCaretSegment> cell_caret_segment(const compose::ComposedStory&
     if (line != nullptr) {
         top = line->baseline - line->ascent;
         bottom = line->baseline + line->descent;
-        const std::vector<text_engine::ClusterSpan> clusters = text_engine::line_clusters(*line);
-        x = clusters.empty() ? line->x : clusters.back().x1;
-        for (const text_engine::ClusterSpan& cluster : clusters) {
-            if (cluster.start >= pos.offset) {
-                x = cluster.x0;
-                break;
-            }
-        }
+        x = x_at(*line, pos.offset);
     }
     return CellCaretSegment{frame.page_index, compose::frame_point(frame, x, top),
                             compose::frame_point(frame, x, bottom)};
+}
+
+std::optional<TextPos> cell_line_edge(const compose::ComposedStory& story, const CellSelection& at,
+                                      bool at_end) {
+    if (!at.text) return std::nullopt;
+    const compose::CellLayout* cell = composed_cell(story, at.block, at.row, at.column);
+    const text_engine::ComposedLine* line = cell ? line_holding(*cell, *at.text) : nullptr;
+    if (line == nullptr) return std::nullopt;
+    return TextPos{at.text->paragraph, static_cast<std::size_t>(at_end ? line->end : line->start)};
+}
+
+std::vector<compose::SelectionQuad> cell_selection_quads(const compose::ComposedStory& story,
+                                                         const CellSelection& at) {
+    std::vector<compose::SelectionQuad> quads;
+    if (!at.text || !at.anchor || *at.anchor == *at.text) return quads;
+    const compose::CellLayout* cell = composed_cell(story, at.block, at.row, at.column);
+    if (cell == nullptr) return quads;
+    const compose::ChainFrame& frame = story.frames[cell->frame];
+    const auto [start, end] = text::cell_text_range(at);
+    for (const text_engine::ComposedLine& line : cell->lines) {
+        if (line.paragraph < start.paragraph || line.paragraph > end.paragraph) continue;
+        const std::uint64_t from = line.paragraph == start.paragraph ? start.offset : 0;
+        const std::uint64_t to =
+            line.paragraph == end.paragraph ? end.offset : std::numeric_limits<std::uint64_t>::max();
+        if (!(line.start < to && from < std::max<std::uint64_t>(line.end, line.next_start))) continue;
+        const double x0 = x_at(line, std::max<std::uint64_t>(line.start, from));
+        // A selection that goes on past the line's end shows a little of it, as in body text.
+        const double x1 =
+            x_at(line, std::min<std::uint64_t>(to, line.end)) + (to > line.end ? kPastLineEnd : 0);
+        if (!(x0 < x1)) continue;
+        const double top = line.baseline - line.ascent;
+        const double bottom = line.baseline + line.descent;
+        quads.push_back({frame.page_index,
+                         {compose::frame_point(frame, x0, top), compose::frame_point(frame, x1, top),
+                          compose::frame_point(frame, x1, bottom), compose::frame_point(frame, x0, bottom)}});
+    }
+    return quads;
 }
 
 }  // namespace quirel_app::editor::canvas_edit

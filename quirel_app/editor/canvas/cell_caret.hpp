@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "geometry/point.hpp"
+#include "layout/compose/caret_geometry.hpp"
 #include "layout/compose/composition_records.hpp"
 #include "layout/model/text_edit.hpp"
 #include "quirel_app/editor/canvas/canvas_hit.hpp"
@@ -27,5 +29,13 @@ struct CellCaretSegment {
 };
 std::optional<CellCaretSegment> cell_caret_segment(const layout::compose::ComposedStory& story,
                                                    const CellSelection& cell);
+
+// The start (or end) of the cell's line that holds the caret; none while the cell has no caret or line.
+std::optional<layout::model::TextPos> cell_line_edge(const layout::compose::ComposedStory& story,
+                                                     const CellSelection& cell, bool at_end);
+
+// The text selected in the cell, a box for each line it touches, in page coordinates; none for a caret.
+std::vector<layout::compose::SelectionQuad> cell_selection_quads(const layout::compose::ComposedStory& story,
+                                                                 const CellSelection& cell);
 
 }  // namespace quirel_app::editor::canvas_edit

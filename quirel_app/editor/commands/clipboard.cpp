@@ -118,8 +118,14 @@ void copy_selection(Editor& editor, gui::Window& window, EditorContext& cx, bool
             text::insert_text_at_caret(editor, "", window, cx, text::TypingStep::OwnStep);
         return;
     }
-    // A cell's caret holds no range, and the frame around the table is not what the user works on.
-    if (text::working_in_table(*tab)) return;
+    // In a table only the cell's selected text is taken, never the frame around it.
+    if (text::working_in_table(*tab)) {
+        std::string text = text::cell_selected_text(editor);
+        if (text.empty()) return;
+        cx.app().clipboard().write_text(std::move(text));
+        if (cut) text::paste_in_cell(editor, "", window, cx);  // a step of its own, as a cut in body text
+        return;
+    }
     const std::vector<Id> ids = selection_ids(editor);
     if (ids.empty()) return;
     editor.copied = layout::model::copy_items(view->layout, ids, tab->current_page);
@@ -138,8 +144,7 @@ void paste_clipboard(Editor& editor, gui::Window& window, EditorContext& cx, boo
         return;
     }
     if (text::working_in_table(*tab)) {
-        if (clipboard && text::typing_in_cell(*tab))
-            text::paste_in_cell(editor, *clipboard, window, cx);
+        if (clipboard && text::typing_in_cell(*tab)) text::paste_in_cell(editor, *clipboard, window, cx);
         return;
     }
     if (editor.copied.items.empty()) {

@@ -7,6 +7,7 @@
 #include "layout/compose/story_text_model.hpp"
 #include "layout/model/item_edit.hpp"
 #include "quirel_app/editor/canvas/caret.hpp"
+#include "quirel_app/editor/canvas/cell_caret.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/handlers/canvas_input.hpp"
 #include "quirel_app/editor/text/cell_typing.hpp"
@@ -137,26 +138,52 @@ bool caret_key(Editor& editor, const gui::KeyDownEvent& event, gui::Window& wind
     return true;
 }
 
-// Keys while typing in a table cell; true when the key was taken. Arrows stay in the table rather than
-// nudging its frame.
+// The start (or end) of the cell caret's line, of the cell's text with `text_ends`.
+std::optional<TextPos> cell_edge(Editor& editor, bool at_end, bool text_ends) {
+    const CellSelection& cell = *editor.current()->cell_selection;
+    if (text_ends) {
+        const doc_format::DocumentState* state = current_step_document(editor);
+        const layout::model::Cell* found = state ? text::selected_cell(state->layout, cell) : nullptr;
+        if (!found) return std::nullopt;
+        return at_end ? layout::compose::story_end_position(text::cell_blocks(found->paragraphs)) : TextPos{};
+    }
+    const std::optional<StepLayout> layout = clone_current_layout(editor);
+    if (!layout || !layout->composition) return std::nullopt;
+    for (const layout::compose::ComposedStory& story : *layout->composition)
+        if (story.story_id == cell.story) return canvas_edit::cell_line_edge(story, cell, at_end);
+    return std::nullopt;
+}
+
+// Keys while typing in a table cell; true when the key was taken. The caret keys work as in body text,
+// Shift selecting; the arrows stay in the table rather than nudging its frame.
 bool cell_key(Editor& editor, const gui::KeyDownEvent& event, gui::Window& window, EditorContext& cx) {
     const gui::Modifiers& m = event.modifiers;
+    const CaretKeys keys = caret_keys(m);
     const std::string& key = event.key;
-    // Tab with Ctrl or Super does nothing here rather than take the focus out of the cell.
-    if (m.control || m.platform) return key == "tab";
+    const bool plain = !m.control && !m.platform;
     if (key == "tab") {
-        text::tab_to_cell(editor, m.shift, cx);
+        // With Ctrl or Super it does nothing rather than take the focus out of the cell.
+        if (plain) text::tab_to_cell(editor, m.shift, cx);
+    } else if ((key == "left" || key == "right") && keys.line_edges) {
+        if (const auto to = cell_edge(editor, key == "right", false))
+            text::move_in_cell(editor, *to, keys.shift, cx);
     } else if (key == "left" || key == "right") {
-        text::step_in_cell(editor, key == "right", cx);
-    } else if (key == "up" || key == "down") {
+        text::step_in_cell(editor, {.forward = key == "right", .by_word = keys.by_word, .extend = keys.shift},
+                           cx);
+    } else if ((key == "up" || key == "down") && plain) {
         text::cell_above_or_below(editor, key == "down", cx);
-    } else if (key == "enter" && !m.shift) {
+    } else if (key == "home" || key == "end") {
+        if (const auto to = cell_edge(editor, key == "end", keys.story_ends))
+            text::move_in_cell(editor, *to, keys.shift, cx);
+    } else if (key == "enter" && plain && !m.shift) {
         text::type_in_cell(editor, "\n", window, cx);
     } else if (key == "backspace" || key == "delete") {
-        text::delete_in_cell(editor, key == "delete", window, cx);
+        text::delete_in_cell(editor, key == "delete", keys.by_word, window, cx);
     } else if (key == "escape") {
-        editor.current()->cell_selection->text.reset();
-        editor.current()->cell_selection->corner.reset();
+        CellSelection& cell = *editor.current()->cell_selection;
+        cell.text.reset();
+        cell.anchor.reset();
+        cell.corner.reset();
         cx.notify();
     } else {
         return false;

@@ -97,11 +97,17 @@ bool cell_press(Editor& editor, const gui::MouseDownEvent& event, const ce::HitV
                           tab.cell_selection->block == hit->block;
     const bool in_story = tab.caret && tab.caret->story == hit->story;
     if (!text_tool && event.click_count < 2 && !in_table && !in_story) return false;
-    const bool anchor = tab.cell_selection && tab.cell_selection->row == hit->row &&
-                        tab.cell_selection->column == hit->column;
-    if (event.modifiers.shift && in_table && !anchor) {
+    const bool same_cell = tab.cell_selection && tab.cell_selection->row == hit->row &&
+                           tab.cell_selection->column == hit->column;
+    if (event.modifiers.shift && in_table && !same_cell) {
         tab.cell_selection->corner = CellPosition{hit->row, hit->column};
         tab.cell_selection->text.reset();
+        tab.cell_selection->anchor.reset();
+    } else if (event.modifiers.shift && same_cell && text::typing_in_cell(tab)) {
+        // Shift in the cell being typed in selects its text from the caret to the point.
+        CellSelection& cell = *tab.cell_selection;
+        if (!cell.anchor) cell.anchor = cell.text;
+        cell.text = ce::cell_text_at_point(view, *hit, p.x, p.y);
     } else {
         ce::end_text_editing(editor, cx);
         CellSelection cell = *hit;
@@ -232,6 +238,7 @@ void on_canvas_press(Editor& editor, const gui::MouseDownEvent& event, gui::Wind
     // A press outside the cells ends the work in the table; the cell stays the table section's.
     if (text::working_in_table(*tab)) {
         tab->cell_selection->text.reset();
+        tab->cell_selection->anchor.reset();
         tab->cell_selection->corner.reset();
         if (view && story_text_press(editor, *view, tab->cell_selection->story, p)) {
             cx.notify();

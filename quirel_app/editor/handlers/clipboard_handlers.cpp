@@ -41,8 +41,12 @@ void on_select_all(Editor& editor, const quirel::SelectAll&, gui::Window&, Edito
         cx.notify();
         return;
     }
-    // Selecting the page's frames would leave the cell, and a Backspace after it would delete them all.
-    if (text::working_in_table(tab)) return;
+    // In a cell, its text; selecting the page's frames would leave the cell, and a Backspace after it
+    // would delete them all.
+    if (text::working_in_table(tab)) {
+        text::select_cell_text(editor, cx);
+        return;
+    }
     std::optional<StepLayout> storage;
     const auto view = canvas_edit::editor_hit_view(editor, storage);
     if (!view || !view->layout->document) return;

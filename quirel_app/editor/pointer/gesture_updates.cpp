@@ -196,11 +196,14 @@ struct Update {
         if (!hit || hit->story != g.story || hit->block != g.block) return;
         CellSelection& cell = *tab->cell_selection;
         if (hit->row == cell.row && hit->column == cell.column) {
+            // Within the pressed cell the drag selects its text from where the press put the caret.
+            if (!cell.corner && cell.text && !cell.anchor) cell.anchor = cell.text;
             cell.corner.reset();
             cell.text = canvas_edit::cell_text_at_point(*view, *hit, p.x, p.y);
         } else {
             cell.corner = CellPosition{hit->row, hit->column};
             cell.text.reset();
+            cell.anchor.reset();
         }
         cx.notify();
     }

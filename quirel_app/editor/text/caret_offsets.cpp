@@ -64,8 +64,8 @@ std::vector<TextTarget> current_text_selection(const Editor& editor) {
     if (tab->caret) return {TextTarget{tab->caret->story, ordered_range(*tab->caret)}};
     if (typing_in_cell(*tab)) {
         const CellSelection& cell = *tab->cell_selection;
-        return {TextTarget{cell.story, std::pair(*cell.text, *cell.text),
-                           TargetCell{cell.block, {cell.row, cell.column}}}};
+        return {
+            TextTarget{cell.story, cell_text_range(cell), TargetCell{cell.block, {cell.row, cell.column}}}};
     }
     std::vector<TextTarget> targets;
     for (Id story : stories_of_items(view_document(editor)->layout, tab->history().selection))

@@ -11,6 +11,7 @@
 #include "layout/model/text_edit.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/table_structure.hpp"
+#include "quirel_app/editor/text/caret_offsets.hpp"
 #include "quirel_app/editor/text/typing.hpp"
 #include "texts/areas/undo.hpp"
 
@@ -53,8 +54,8 @@ void move_to_cell(Editor& editor, const model::Table& table, CellPosition to, Ed
 
 using CellChange = std::function<TextPos(const model::Document&, model::BlockList&, TextPos)>;
 
-// Changes the cell's text at its caret in a copy and commits "Typing", merged into the typing before it
-// when `merge`; `change` returns where the caret goes.
+// Changes the cell's text in a copy and commits "Typing", merged into the typing before it when `merge`:
+// the selected text goes first, then `change` at its place returns where the caret goes.
 void cell_text_edit(Editor& editor, bool merge, gui::Window& window, EditorContext& cx,
                     const CellChange& change) {
     DocumentTab* tab = editor.current();
@@ -72,7 +73,9 @@ void cell_text_edit(Editor& editor, bool merge, gui::Window& window, EditorConte
     });
     if (cell == table.cells.end()) return;
     model::BlockList blocks = cell_blocks(cell->paragraphs);
-    const TextPos after = change(copy.layout, blocks, *selected.text);
+    const auto [start, end] = cell_text_range(selected);
+    const TextPos after =
+        change(copy.layout, blocks, layout::compose::delete_story_range(blocks, start, end));
     std::vector<model::Para> paragraphs = cell_paragraphs(blocks, cell->paragraphs);
     bool changed = false;
     if (paragraphs != cell->paragraphs) {
@@ -89,10 +92,21 @@ void cell_text_edit(Editor& editor, bool merge, gui::Window& window, EditorConte
         }
     }
     tab->cell_selection->text = after;
-    if (changed) record_cell_edit(*tab, selected, *selected.text, after);
+    tab->cell_selection->anchor.reset();
+    if (changed) record_cell_edit(*tab, selected, after);
     editor.caret_shown = true;
     editor.reveal_caret = true;
     after_caret_commit(editor, changed, window, cx);
+}
+
+// The cell's paragraphs as blocks, for the caret's steps; none while not typing in a cell.
+std::optional<model::BlockList> typed_cell_blocks(const Editor& editor) {
+    const DocumentTab* tab = editor.current();
+    const doc_format::DocumentState* state = current_step_document(editor);
+    if (!tab || !state || !typing_in_cell(*tab)) return std::nullopt;
+    const model::Cell* cell = selected_cell(state->layout, *tab->cell_selection);
+    if (!cell) return std::nullopt;
+    return cell_blocks(cell->paragraphs);
 }
 
 }  // namespace
@@ -115,6 +129,12 @@ std::vector<model::Para> cell_paragraphs(const model::BlockList& blocks,
 void put_caret_in_first_cell(DocumentTab& tab, model::Id story, std::size_t block) {
     tab.caret.reset();
     tab.cell_selection = CellSelection{story, block, 0, 0, std::nullopt, TextPos{}};
+}
+
+std::pair<TextPos, TextPos> cell_text_range(const CellSelection& cell) {
+    const TextPos head = cell.text.value_or(TextPos{});
+    const TextPos anchor = cell.anchor.value_or(head);
+    return text_pos_less(head, anchor) ? std::pair(head, anchor) : std::pair(anchor, head);
 }
 
 bool typing_in_cell(const DocumentTab& tab) {
@@ -148,28 +168,63 @@ void paste_in_cell(Editor& editor, std::string_view text, gui::Window& window, E
                    });
 }
 
-void delete_in_cell(Editor& editor, bool forward, gui::Window& window, EditorContext& cx) {
-    cell_text_edit(
-        editor, true, window, cx, [&](const model::Document&, model::BlockList& blocks, TextPos at) {
-            const TextPos other = layout::compose::step_char(blocks, at, forward);
-            const auto [start, end] = std::minmax(at, other, [](const TextPos& a, const TextPos& b) {
-                return std::pair(a.paragraph, a.offset) < std::pair(b.paragraph, b.offset);
-            });
-            return layout::compose::delete_story_range(blocks, start, end);
-        });
+void delete_in_cell(Editor& editor, bool forward, bool by_word, gui::Window& window, EditorContext& cx) {
+    const DocumentTab* tab = editor.current();
+    if (!tab || !typing_in_cell(*tab)) return;
+    const auto [start, end] = cell_text_range(*tab->cell_selection);
+    const bool collapsed = start == end;
+    cell_text_edit(editor, true, window, cx,
+                   [&](const model::Document&, model::BlockList& blocks, TextPos at) {
+                       if (!collapsed) return at;
+                       const TextPos other = by_word ? layout::compose::step_word(blocks, at, forward)
+                                                     : layout::compose::step_char(blocks, at, forward);
+                       const auto [from, to] = std::minmax(at, other, text_pos_less);
+                       return layout::compose::delete_story_range(blocks, from, to);
+                   });
 }
 
-void step_in_cell(Editor& editor, bool forward, EditorContext& cx) {
+void move_in_cell(Editor& editor, TextPos to, bool extend, EditorContext& cx) {
     DocumentTab* tab = editor.current();
-    const doc_format::DocumentState* state = current_step_document(editor);
-    if (!tab || !state || !typing_in_cell(*tab)) return;
-    const model::Cell* cell = selected_cell(state->layout, *tab->cell_selection);
-    if (!cell) return;
-    tab->cell_selection->text =
-        layout::compose::step_char(cell_blocks(cell->paragraphs), *tab->cell_selection->text, forward);
+    if (!tab || !typing_in_cell(*tab)) return;
+    CellSelection& cell = *tab->cell_selection;
+    if (extend && !cell.anchor) cell.anchor = cell.text;
+    if (!extend || cell.anchor == to) cell.anchor.reset();
+    cell.text = to;
     tab->history().merge_time.reset();
     editor.caret_shown = true;
+    editor.reveal_caret = true;
     cx.notify();
+}
+
+void step_in_cell(Editor& editor, CellStep step, EditorContext& cx) {
+    const std::optional<model::BlockList> blocks = typed_cell_blocks(editor);
+    if (!blocks) return;
+    const CellSelection& cell = *editor.current()->cell_selection;
+    const auto [start, end] = cell_text_range(cell);
+    // Without Shift a selection gives way to the caret at its end in the step's direction.
+    if (!step.extend && start != end) return move_in_cell(editor, step.forward ? end : start, false, cx);
+    const TextPos to = step.by_word ? layout::compose::step_word(*blocks, *cell.text, step.forward)
+                                    : layout::compose::step_char(*blocks, *cell.text, step.forward);
+    move_in_cell(editor, to, step.extend, cx);
+}
+
+void select_cell_text(Editor& editor, EditorContext& cx) {
+    const std::optional<model::BlockList> blocks = typed_cell_blocks(editor);
+    if (!blocks) return;
+    CellSelection& cell = *editor.current()->cell_selection;
+    cell.anchor = TextPos{};
+    cell.text = layout::compose::story_end_position(*blocks);
+    if (cell.anchor == cell.text) cell.anchor.reset();
+    editor.current()->history().merge_time.reset();
+    editor.caret_shown = true;
+    cx.notify();
+}
+
+std::string cell_selected_text(const Editor& editor) {
+    const std::optional<model::BlockList> blocks = typed_cell_blocks(editor);
+    if (!blocks) return {};
+    const auto [start, end] = cell_text_range(*editor.current()->cell_selection);
+    return layout::compose::story_range_text(*blocks, start, end);
 }
 
 void tab_to_cell(Editor& editor, bool backward, EditorContext& cx) {

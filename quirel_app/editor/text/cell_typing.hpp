@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "gui/window.hpp"
@@ -13,6 +15,9 @@ namespace quirel_app::editor::text {
 // The caret at the start of the table's first cell and no text caret: where a new table leaves the user,
 // whether inserted or made from text.
 void put_caret_in_first_cell(DocumentTab& tab, layout::model::Id story, std::size_t block);
+
+// The text selected in the cell, the lesser end first; both ends at the caret when none is.
+std::pair<layout::model::TextPos, layout::model::TextPos> cell_text_range(const CellSelection& cell);
 
 // True while typed text goes into a table cell rather than the text caret's story.
 bool typing_in_cell(const DocumentTab& tab);
@@ -38,11 +43,26 @@ void type_in_cell(Editor& editor, std::string_view text, gui::Window& window, Ed
 // Pasted text at the cell's caret, whole and as a step of its own, each line end starting a paragraph.
 void paste_in_cell(Editor& editor, std::string_view text, gui::Window& window, EditorContext& cx);
 
-// Backspace (or Delete) in the cell: the character before (or after) its caret.
-void delete_in_cell(Editor& editor, bool forward, gui::Window& window, EditorContext& cx);
+// Backspace (or Delete) in the cell: the selected text, else the character (or word) before (or after)
+// its caret.
+void delete_in_cell(Editor& editor, bool forward, bool by_word, gui::Window& window, EditorContext& cx);
 
-// The caret one character on or back within the cell's text.
-void step_in_cell(Editor& editor, bool forward, EditorContext& cx);
+// The cell's caret to the position, the anchor staying where it was when extending.
+void move_in_cell(Editor& editor, layout::model::TextPos to, bool extend, EditorContext& cx);
+
+// A step of the arrow keys within the cell's text.
+struct CellStep {
+    bool forward = false;
+    bool by_word = false;
+    bool extend = false;  // Shift: the selection grows or shrinks
+};
+void step_in_cell(Editor& editor, CellStep step, EditorContext& cx);
+
+// Select All in the cell: its whole text.
+void select_cell_text(Editor& editor, EditorContext& cx);
+
+// The text selected in the cell, paragraphs joined as in a story; empty without a selection.
+std::string cell_selected_text(const Editor& editor);
 
 // Tab and Shift+Tab: the caret to the end of the next (or previous) cell's text, row by row.
 void tab_to_cell(Editor& editor, bool backward, EditorContext& cx);

@@ -7,6 +7,7 @@
 #include "layout/compose/story_text_model.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/text/caret_offsets.hpp"
+#include "quirel_app/editor/text/cell_typing.hpp"
 #include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::text {
@@ -38,6 +39,13 @@ void insert_text_at_caret(Editor& editor, std::string_view text, gui::Window& wi
     const CaretCommit commit =
         step == TypingStep::MayMerge && may_merge(owned) ? CaretCommit::MergeTyping : CaretCommit::NewStep;
     const DocumentTab* tab = editor.current();
+    if (tab && !tab->caret && typing_in_cell(*tab)) {
+        if (commit == CaretCommit::MergeTyping)
+            type_in_cell(editor, owned, window, cx);
+        else
+            paste_in_cell(editor, owned, window, cx);
+        return;
+    }
     if (!tab || !tab->caret) return;
     const doc_format::DocumentState& state = tab->history().current_state();
     caret_edit(editor, window, cx, &texts::UndoTexts::undo_typing, commit,

@@ -15,7 +15,8 @@ namespace quirel_app::editor::text {
 // merged, one Undo would take back the typing too, and the text they were made from could not be reached.
 enum class TypingStep : std::uint8_t { MayMerge, OwnStep };
 
-// Replaces the caret's selection by the text; short texts without a line feed join the typing step.
+// Replaces the caret's selection by the text, or the table cell's being typed in; short texts without a
+// line feed join the typing step.
 void insert_text_at_caret(Editor& editor, std::string_view text, gui::Window& window, EditorContext& cx,
                           TypingStep step = TypingStep::MayMerge);
 

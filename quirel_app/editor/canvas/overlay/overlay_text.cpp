@@ -207,7 +207,12 @@ void add_table_cell(CanvasOverlay& overlay, std::span<const compose::ComposedSto
     const OverlayQuad q{through(frame, left, top), through(frame, right, top), through(frame, right, bottom),
                         through(frame, left, bottom)};
     if (auto placed = placer.quad(frame.page_index, q)) overlay.table_cell = *placed;
-    if (!caret_visible || cell.corner) return;
+    if (cell.corner) return;
+    // Selected text in the cell is drawn as the body text's is, without a caret.
+    const std::vector<compose::SelectionQuad> selected = cell_selection_quads(*story, cell);
+    for (const compose::SelectionQuad& q : selected)
+        if (auto placed = placer.quad(q.page_index, q.corners)) overlay.text_selection.push_back(*placed);
+    if (!caret_visible || !selected.empty()) return;
     if (const auto at = cell_caret_segment(*story, cell))
         if (auto placed = placer.segment(at->page_index, at->top, at->bottom)) overlay.caret = *placed;
 }

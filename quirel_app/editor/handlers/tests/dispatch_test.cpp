@@ -14,6 +14,7 @@
 #include "quirel_app/editor/history_stepping.hpp"
 #include "quirel_app/editor/listeners/root_listeners.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
+#include "quirel_app/editor/text/cell_typing.hpp"
 #include "quirel_app/editor/widgets/num_field.hpp"
 #include "texts/areas/undo.hpp"
 
@@ -41,7 +42,7 @@ struct RecordingRoot {
 };
 
 // An editor window: the root in QuirelEditor around the canvas in QuirelCanvas, or QuirelText while
-// the tab has a caret; the canvas has the focus.
+// the tab has a caret or works in a table; the canvas has the focus.
 struct Dispatch : testing::EditorFixture {
     gui::FocusHandle root_focus = h.app.new_focus_handle();
     gui::FocusHandle canvas_focus = editor.read(h.app).canvas_focus;
@@ -57,12 +58,14 @@ struct Dispatch : testing::EditorFixture {
             return gui::testing::FunctionView{[this](gui::Window&,
                                                      gui::Context<gui::testing::FunctionView>& fcx) {
                 return editor.update(fcx.app(), [&](Editor& e, EditorContext& cx) {
-                    auto canvas =
-                        gui::div()
-                            .id("canvas")
-                            .size_full()
-                            .key_context(e.current() && e.current()->caret ? "QuirelText" : "QuirelCanvas")
-                            .track_focus(canvas_focus);
+                    auto canvas = gui::div()
+                                      .id("canvas")
+                                      .size_full()
+                                      .key_context(e.current() && (e.current()->caret ||
+                                                                   text::working_in_table(*e.current()))
+                                                       ? "QuirelText"
+                                                       : "QuirelCanvas")
+                                      .track_focus(canvas_focus);
                     if (canvas_keys)
                         canvas = std::move(canvas).on_key_down(
                             [this](const gui::KeyDownEvent& k, gui::Window& w, gui::App& app) {
@@ -215,6 +218,44 @@ TEST_F(Dispatch, TabWithCtrlOrSuperKeepsTheFocusInTheTextOrCellAndTypesNothing) 
         }
         EXPECT_EQ(tab().history().steps.size(), steps) << (in_cell ? "cell" : "text");
     }
+}
+
+// In a table cell the keys work as in body text, through the same bindings: Ctrl+Shift+Left selects a
+// word that Bold then takes alone, Shift+Enter breaks the line, Ctrl+A selects the cell's text, and each
+// Undo takes one back.
+TEST_F(Dispatch, TheTextKeysAndCommandsActOnTheTextSelectedInACell) {
+    canvas_keys = true;
+    tab().caret.reset();
+    tab().cell_selection = CellSelection{31, 0, 0, 0, std::nullopt, layout::model::TextPos{0, 0}};
+    run([](Editor& e, gui::Window& w, EditorContext& cx) { text::type_in_cell(e, "one two", w, cx); });
+    redraw();
+    const auto cell = [&] {
+        const auto& table = std::get<layout::model::Table>(
+            read().tabs[0].history().current_state().layout.stories[1]->blocks[0]);
+        std::vector<std::pair<std::string, bool>> runs;
+        for (const layout::model::Para& para : table.cells.at(0).paragraphs)
+            for (const layout::model::Run& run : para.runs)
+                runs.emplace_back(run.text, run.props->font && run.props->font->weight >= 600);
+        return runs;
+    };
+    const auto selected = [&] {
+        return run([](Editor& e, gui::Window&, EditorContext&) { return text::cell_selected_text(e); });
+    };
+    using Runs = std::vector<std::pair<std::string, bool>>;
+    h.input().press("left", {.control = true, .shift = true});
+    EXPECT_EQ(selected(), "two");
+    h.input().press("b", {.control = true, .shift = true});
+    EXPECT_EQ(cell(), (Runs{{"one ", false}, {"two", true}}));
+    h.input().press("right");
+    h.input().press("enter", {.shift = true});
+    EXPECT_EQ(cell(), (Runs{{"one ", false}, {"two\u2028", true}})) << "a line break, as in body text";
+    h.input().press("a", {.control = true});
+    EXPECT_EQ(selected(), "one two\u2028");
+    EXPECT_TRUE(canvas_focus.is_focused(h.window()));
+    h.input().press("z", {.control = true});
+    EXPECT_EQ(cell(), (Runs{{"one ", false}, {"two", true}}));
+    h.input().press("z", {.control = true});
+    EXPECT_EQ(cell(), (Runs{{"one two", false}}));
 }
 
 // Ctrl+Z in a panel's field undoes the field's typing first; the keys of commands that would change the

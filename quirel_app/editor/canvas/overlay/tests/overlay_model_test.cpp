@@ -324,6 +324,32 @@ TEST_F(OverlayModel, TheSelectedCellIsPlacedOnItsFramesPage) {
     EXPECT_GT(cell[2].y, cell[0].y);
 }
 
+// Text selected in a cell is drawn as selected body text is, inside the cell and without a caret; an
+// anchor where the caret is draws the caret alone.
+TEST_F(OverlayModel, TextSelectedInACellIsDrawnAsBodyTextsIs) {
+    doc_format::DocumentState state = testing::overlay_state();
+    model::Story* story = model::find_story_mut(state.layout, testing::kTableStory);
+    ASSERT_NE(story, nullptr);
+    std::get<model::Table>(story->blocks.make_mut(0)).cells[3].paragraphs = {testing::paragraph("ab")};
+    open(std::move(state));
+    tab().cell_selection = CellSelection{testing::kTableStory, 0, 1, 1, std::nullopt, model::TextPos{0, 2},
+                                         model::TextPos{0, 0}};
+    const CanvasOverlay o = overlay();
+    ASSERT_TRUE(o.table_cell.has_value());
+    ASSERT_EQ(o.text_selection.size(), 1u);
+    EXPECT_FALSE(o.caret.has_value());
+    const auto& box = o.text_selection[0];
+    EXPECT_GE(box[0].x, (*o.table_cell)[0].x);
+    EXPECT_LT(box[0].x, box[1].x);
+    EXPECT_LE(box[1].x, (*o.table_cell)[1].x);
+    EXPECT_GE(box[0].y, (*o.table_cell)[0].y);
+    EXPECT_LE(box[2].y, (*o.table_cell)[2].y);
+    tab().cell_selection->anchor = model::TextPos{0, 2};
+    const CanvasOverlay collapsed = overlay();
+    EXPECT_TRUE(collapsed.text_selection.empty());
+    EXPECT_TRUE(collapsed.caret.has_value());
+}
+
 TEST_F(OverlayModel, DragsAndThePenShowTheirPreviews) {
     run([](Editor& e, gui::Window&, EditorContext&) {
         e.tool = shape_tool(ShapeTool::Line);

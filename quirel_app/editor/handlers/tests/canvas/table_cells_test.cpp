@@ -14,6 +14,7 @@
 #include "quirel_app/editor/sheets/table_insert.hpp"
 #include "quirel_app/editor/table_cell_edit.hpp"
 #include "quirel_app/editor/text/cell_typing.hpp"
+#include "quirel_app/editor/text/text_attributes.hpp"
 
 namespace quirel_app::editor::handlers {
 namespace {
@@ -23,6 +24,10 @@ using model::TextPos;
 
 // A new table worked with the keys and the pointer, as the user does right after making it.
 struct TableCells : pointer::testing::PointerTest {
+    struct Key {
+        const char* name;
+        gui::Modifiers modifiers = {};
+    };
     void key(std::string name, gui::Modifiers modifiers = {}) {
         run([&](Editor& e, gui::Window& w, EditorContext& cx) {
             on_canvas_key(e, {std::move(name), "", modifiers, false}, w, cx);
@@ -50,19 +55,37 @@ struct TableCells : pointer::testing::PointerTest {
     }
     // The middle of the cell on the canvas, in window pixels.
     gui::Point cell_middle(std::uint64_t row, std::uint64_t column) {
+        return cell_point(row, column, 0.5, 0.5);
+    }
+    // A point of the cell, `across` and `down` its width and height from its top left, in window pixels.
+    gui::Point cell_point(std::uint64_t row, std::uint64_t column, double across, double down) {
         const auto layout =
             run([](Editor& e, gui::Window&, EditorContext&) { return *clone_current_layout(e); });
         for (const auto& story : *layout.composition)
             for (const auto& t : story.table_layouts)
                 for (const auto& c : t.cells)
                     if (c.row == row && c.column == column) {
-                        const geometry::Point at =
-                            canvas::doc_to_screen(viewport(), placement().x + (c.left + c.right) / 2,
-                                                  placement().y + (c.top + c.bottom) / 2);
+                        const geometry::Point at = canvas::doc_to_screen(
+                            viewport(), placement().x + c.left + across * (c.right - c.left),
+                            placement().y + c.top + down * (c.bottom - c.top));
                         return {static_cast<float>(at.x), static_cast<float>(at.y)};
                     }
         ADD_FAILURE() << "no cell " << row << ", " << column;
         return {};
+    }
+    void press(gui::Point at, int clicks = 1, gui::Modifiers modifiers = {}) {
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            on_canvas_press(e, {gui::MouseButton::Left, at, modifiers, clicks, std::nullopt}, w, cx);
+        });
+    }
+    void release() {
+        run([](Editor& e, gui::Window& w, EditorContext& cx) { canvas_edit::canvas_release(e, w, cx); });
+    }
+    void undo() {
+        run([](Editor& e, gui::Window& w, EditorContext& cx) { step_history(e, true, w, cx); });
+    }
+    std::string selected() {
+        return run([](Editor& e, gui::Window&, EditorContext&) { return text::cell_selected_text(e); });
     }
     void drag(gui::Point from, gui::Point to) {
         run([&](Editor& e, gui::Window& w, EditorContext& cx) {
@@ -151,6 +174,124 @@ TEST_F(TableCells, AClickInACellPutsTheCaretThereAndTheArrowsStayInTheTable) {
     EXPECT_EQ(tab().history().steps.size(), before) << "after Escape typing goes nowhere";
 }
 
+constexpr gui::Modifiers kShift{.shift = true};
+constexpr gui::Modifiers kCtrl{.control = true};
+constexpr gui::Modifiers kCtrlShift{.control = true, .shift = true};
+
+// The caret keys select in a cell as in body text; what they selected is replaced by a letter typed, or
+// deleted by Backspace or Delete, and one Undo brings the text back with the selection.
+TEST_F(TableCells, ShiftWithTheCaretKeysSelectsInACellAndTypingOrDeletingReplacesIt) {
+    const struct Case {
+        std::vector<Key> keys;
+        const char* selected;
+        std::optional<Key> then;  // none: "X" typed
+        const char* result;
+        std::size_t caret;
+    } cases[] = {
+        {{{"left", kShift}, {"left", kShift}}, "ee", std::nullopt, "one two thrX", 12},
+        {{{"left", kCtrlShift}}, "three", std::nullopt, "one two X", 9},
+        {{{"left", kCtrlShift}, {"left", kCtrlShift}, {"right", kCtrlShift}},
+         "three",
+         std::nullopt,
+         "one two X",
+         9},
+        {{{"home", kShift}}, "one two three", std::nullopt, "X", 1},
+        {{{"home"}, {"end", kShift}}, "one two three", std::nullopt, "X", 1},
+        {{{"home"}, {"right", kCtrlShift}}, "one ", std::nullopt, "Xtwo three", 1},
+        {{{"left", kShift}, {"left", kShift}, {"left"}}, "", std::nullopt, "one two thrXee", 12},
+        {{{"home"}, {"right", kShift}, {"right"}}, "", std::nullopt, "oXne two three", 2},
+        {{{"left", kShift}, {"left", kShift}}, "ee", Key{"backspace"}, "one two thr", 11},
+        {{{"left", kCtrlShift}}, "three", Key{"delete"}, "one two ", 8},
+        {{{"home"}, {"right", kShift}}, "o", Key{"delete"}, "ne two three", 0},
+        {{{"end"}}, "", Key{"backspace", kCtrl}, "one two ", 8},
+    };
+    for (const Case& c : cases) {
+        std::string name;
+        for (const Key& k : c.keys)
+            name += std::string(k.modifiers.control ? "Ctrl+" : "") + (k.modifiers.shift ? "Shift+" : "") +
+                    k.name + " ";
+        insert_table(1, 2);
+        type("one two three");
+        for (const Key& k : c.keys) key(k.name, k.modifiers);
+        EXPECT_EQ(selected(), c.selected) << name;
+        const auto range = text::cell_text_range(*tab().cell_selection);
+        if (c.then)
+            key(c.then->name, c.then->modifiers);
+        else
+            type("X");
+        EXPECT_EQ(cell_texts(0, 0), std::vector<std::string>{c.result}) << name;
+        EXPECT_EQ(tab().cell_selection->text, (TextPos{0, c.caret}))
+            << name << ": the caret after the change";
+        EXPECT_FALSE(tab().cell_selection->anchor) << name;
+        undo();
+        EXPECT_EQ(cell_texts(0, 0), std::vector<std::string>{"one two three"}) << name;
+        EXPECT_EQ(text::cell_text_range(*tab().cell_selection), range)
+            << name << ": Undo puts the selection back";
+    }
+}
+
+// Bold, Italic, Underline and a type size take the text selected in the cell, not its whole paragraph,
+// and one Undo takes each back.
+TEST_F(TableCells, CharacterFormatsInACellTakeTheSelectedTextAndUndoTakesEachBack) {
+    using Apply = void (*)(Editor&, gui::Window&, EditorContext&);
+    const struct {
+        const char* name;
+        Apply apply;
+        bool (*holds)(const model::CharProps&);
+    } cases[] = {
+        {"bold", [](Editor& e, gui::Window& w, EditorContext& cx) { on_bold(e, quirel::Bold{}, w, cx); },
+         [](const model::CharProps& p) { return p.font && p.font->weight == 700 && !p.font->italic; }},
+        {"italic",
+         [](Editor& e, gui::Window& w, EditorContext& cx) { on_italic(e, quirel::Italic{}, w, cx); },
+         [](const model::CharProps& p) { return p.font && p.font->weight == 400 && p.font->italic; }},
+        {"underline",
+         [](Editor& e, gui::Window& w, EditorContext& cx) { on_underline(e, quirel::Underline{}, w, cx); },
+         [](const model::CharProps& p) { return p.underline == true; }},
+        {"size", [](Editor& e, gui::Window& w, EditorContext& cx) { text::set_type_size(e, 20.0f, w, cx); },
+         [](const model::CharProps& p) { return p.size == 20.0f; }},
+    };
+    insert_table(1, 1);
+    type("plain word");
+    key("left", kCtrlShift);
+    ASSERT_EQ(selected(), "word");
+    const auto runs = [&] {
+        std::vector<std::pair<std::string, model::CharProps>> out;
+        for (const model::Run& run : table().cells.at(0).paragraphs.at(0).runs)
+            out.emplace_back(run.text, *run.props);
+        return out;
+    };
+    const auto before = runs();
+    for (const auto& c : cases) {
+        const std::size_t step = tab().history().current_step;
+        run(c.apply);
+        const auto after = runs();
+        ASSERT_EQ(after.size(), 2u) << c.name;
+        EXPECT_EQ(after[0], (std::pair<std::string, model::CharProps>{"plain ", {}})) << c.name;
+        EXPECT_EQ(after[1].first, "word") << c.name;
+        EXPECT_TRUE(c.holds(after[1].second)) << c.name;
+        EXPECT_EQ(tab().history().current_step, step + 1) << c.name;
+        undo();
+        EXPECT_EQ(runs(), before) << c.name;
+        EXPECT_EQ(selected(), "word") << c.name << ": the selection stays";
+    }
+}
+
+// A drag within a cell selects its text from the press, and Shift with a press selects from the caret.
+TEST_F(TableCells, ADragOrAShiftPressInACellSelectsItsText) {
+    insert_table(1, 1);
+    type("abcdef");
+    drag(cell_point(0, 0, 0.005, 0.5), cell_middle(0, 0));
+    EXPECT_EQ(selected(), "abcdef") << "dragged from before the text to past its end";
+    EXPECT_FALSE(tab().cell_selection->corner);
+    press(cell_middle(0, 0));
+    release();
+    EXPECT_EQ(selected(), "") << "a press puts a caret";
+    press(cell_point(0, 0, 0.005, 0.5), 1, kShift);
+    release();
+    EXPECT_EQ(selected(), "abcdef");
+    EXPECT_EQ(tab().cell_selection->text, (TextPos{0, 0})) << "the caret went to the press";
+}
+
 TEST_F(TableCells, AClickInTheTextAfterTheTableTypesThereAndBackspaceKeepsTheFrame) {
     open(editor::testing::framed_state({"before", "after"}));
     tab().caret = TextCaret{50, 30, TextPos{0, 6}, TextPos{0, 6}};
@@ -195,6 +336,18 @@ TEST_F(TableCells, TheClipboardInACellPastesIntoItsTextAndItLeavesTheFrameAlone)
     run([](Editor& e, gui::Window& w, EditorContext& cx) { on_select_all(e, quirel::SelectAll{}, w, cx); });
     EXPECT_TRUE(tab().cell_selection && tab().cell_selection->text) << "Select All keeps the cell's caret";
     EXPECT_EQ(tab().history().selection, std::vector<model::Id>{frame});
+    EXPECT_EQ(selected(), "ab") << "and selects the cell's text";
+    run([&](Editor& e, gui::Window& w, EditorContext& cx) { commands::copy_selection(e, w, cx, false); });
+    EXPECT_EQ(h.app.clipboard().read_text(), "ab");
+    EXPECT_EQ(tab().history().steps.size(), steps);
+    h.app.clipboard().write_text("");
+    run([&](Editor& e, gui::Window& w, EditorContext& cx) { commands::copy_selection(e, w, cx, true); });
+    EXPECT_EQ(h.app.clipboard().read_text(), "ab");
+    EXPECT_EQ(cell_texts(0, 0), std::vector<std::string>{""}) << "cut";
+    EXPECT_EQ(tab().history().selection, std::vector<model::Id>{frame}) << "the frame stays";
+    undo();
+    EXPECT_EQ(cell_texts(0, 0), std::vector<std::string>{"ab"}) << "one Undo takes the cut back";
+    EXPECT_EQ(selected(), "ab");
 }
 
 }  // namespace
