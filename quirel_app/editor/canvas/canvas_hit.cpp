@@ -110,6 +110,22 @@ bool near_text_path(const compose::FrameTextPath& text_path, Point p, double tol
     return std::hypot(p.x - base.x, p.y - base.y) <= tolerance;
 }
 
+// How near a table's line a press takes the line: the pointer tolerance, but at most a quarter of the
+// width (for a column line) or height (for a row line) of the cell under the point. At a low zoom the
+// tolerance is more than half a row, and a press anywhere in a small cell took a line instead of the cell.
+struct LineReach {
+    double column = 0.0;
+    double row = 0.0;
+};
+LineReach line_reach(const compose::TableLayout& table, std::uint64_t frame, Point l, double tolerance) {
+    for (const compose::CellLayout& cell : table.cells)
+        if (cell.frame == frame && cell.left <= l.x && l.x < cell.right && cell.top <= l.y &&
+            l.y < cell.bottom)
+            return {std::min(tolerance, (cell.right - cell.left) / 4),
+                    std::min(tolerance, (cell.bottom - cell.top) / 4)};
+    return {tolerance, tolerance};
+}
+
 }  // namespace
 
 double hit_tolerance(double zoom) {
@@ -138,6 +154,7 @@ std::optional<TableLineHit> canvas_hover_info(const HitView& view, double x, dou
                     !within(l.y, fragment.y0, fragment.y1, tol) ||
                     covered_at(view, placement->page_index, frame.item_id, p))
                     continue;
+                const LineReach reach = line_reach(table, fragment.frame, l, tol);
                 TableLineHit hit{.story = story.story_id,
                                  .block = table.block,
                                  .placement = *placement,
@@ -145,7 +162,7 @@ std::optional<TableLineHit> canvas_hover_info(const HitView& view, double x, dou
                 double line_x = fragment.x0;
                 for (std::size_t i = 0; i < model_table->columns.size(); ++i) {
                     line_x += std::min(std::max(model_table->columns[i], 1.0), kMaxColumnWidth);
-                    if (std::abs(l.x - line_x) <= tol) {
+                    if (std::abs(l.x - line_x) <= reach.column) {
                         hit.kind = TableLineKind::Column;
                         hit.index = i;
                         hit.across = l.x;
@@ -156,7 +173,7 @@ std::optional<TableLineHit> canvas_hover_info(const HitView& view, double x, dou
                     if (cell.frame != fragment.frame) continue;
                     const model::Cell* source = model_cell(*model_table, cell.row, cell.column);
                     if (source == nullptr || source->row_span > 1) continue;
-                    if (std::abs(l.y - cell.bottom) <= tol && cell.left <= l.x && l.x <= cell.right) {
+                    if (std::abs(l.y - cell.bottom) <= reach.row && cell.left <= l.x && l.x <= cell.right) {
                         hit.kind = TableLineKind::Row;
                         hit.index = cell.row;
                         hit.across = l.y;

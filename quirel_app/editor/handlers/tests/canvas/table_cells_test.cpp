@@ -292,6 +292,34 @@ TEST_F(TableCells, ADragOrAShiftPressInACellSelectsItsText) {
     EXPECT_EQ(tab().cell_selection->text, (TextPos{0, 0})) << "the caret went to the press";
 }
 
+// At every zoom a double click inside a cell, away from its lines, goes into the cell; a press on a
+// row or column line still takes the line. At fit zoom the lines' reach once covered the whole 18-point
+// row, and the double click began a row drag.
+TEST_F(TableCells, ADoubleClickInACellEntersItAtEveryZoomAndThePressOnALineTakesTheLine) {
+    insert_table(3, 2);
+    for (const double zoom : {0.4, 0.5, 0.68, 1.0, 2.0}) {
+        set_view(zoom);
+        tab().cell_selection.reset();
+        const gui::Point inside = cell_point(1, 0, 0.4, 0.5);
+        press(inside);
+        release();
+        press(inside, 2);
+        ASSERT_TRUE(tab().cell_selection) << zoom;
+        EXPECT_EQ(tab().cell_selection->row, 1u) << zoom;
+        EXPECT_TRUE(tab().cell_selection->text) << zoom << ": typing goes into the cell";
+        EXPECT_TRUE(std::holds_alternative<CellSelectGesture>(*read().gesture)) << zoom;
+        release();
+        for (const auto& [at, row_line] :
+             {std::pair(cell_point(0, 0, 0.4, 1.0), true), std::pair(cell_point(1, 0, 1.0, 0.5), false)}) {
+            press(at);
+            ASSERT_TRUE(read().gesture) << zoom;
+            EXPECT_EQ(std::holds_alternative<TableRowLine>(*read().gesture), row_line) << zoom;
+            EXPECT_EQ(std::holds_alternative<TableColumnLine>(*read().gesture), !row_line) << zoom;
+            release();
+        }
+    }
+}
+
 TEST_F(TableCells, AClickInTheTextAfterTheTableTypesThereAndBackspaceKeepsTheFrame) {
     open(editor::testing::framed_state({"before", "after"}));
     tab().caret = TextCaret{50, 30, TextPos{0, 6}, TextPos{0, 6}};
