@@ -66,7 +66,12 @@ class OdtImport {
                 read_list(child, out, list);
             } else if (name == "table") {
                 read_table(child, out);
-            } else if (name == "section" || name == "index-body" || name == "index-title" || is_index(name) ||
+            } else if (name == "section") {
+                // A section set not to show, as LibreOffice writes a hidden one, shows nothing.
+                if (xml_attribute(child, "display") != std::optional<std::string>("none") &&
+                    xml_attribute(child, "is-hidden") != std::optional<std::string>("true"))
+                    read_body(child, out, list);
+            } else if (name == "index-body" || name == "index-title" || is_index(name) ||
                        name == "list-item" || name == "deletion") {
                 read_body(child, out, list);
             }

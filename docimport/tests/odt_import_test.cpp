@@ -139,8 +139,11 @@ TEST(OdtImport, ParagraphsHeadingsAndRuns) {
         {"sections and tracked changes",
          "",
          "<text:tracked-changes><text:changed-region><text:deletion><text:p>gone</text:p></text:deletion>"
-         "</text:changed-region></text:tracked-changes><text:section><text:p>kept</text:p></text:section>",
-         {"p kept"}},
+         "</text:changed-region></text:tracked-changes><text:section><text:p>kept</text:p></text:section>"
+         "<text:section text:display='none'><text:p>hidden</text:p></text:section><text:section "
+         "text:display='condition' text:condition='ooow:1' text:is-hidden='true'><text:p>also</text:p>"
+         "</text:section><text:section text:display='true'><text:p>shown</text:p></text:section>",
+         {"p kept", "p shown"}},
     };
     for (const OdtCase& c : cases) {
         SCOPED_TRACE(c.name);
