@@ -198,8 +198,46 @@ ImportParagraph& HtmlBuilder::ensure_paragraph() {
     return *open_paragraph_;
 }
 
+namespace {
+
+// Whether a start tag hides what it holds, as a browser shows nothing of an element "hidden" or styled
+// "display: none".
+bool hides_content(const HtmlToken::StartTag& start) {
+    return attribute_value(start.attributes, "hidden") ||
+           style_property(start.attributes, "display") == std::optional<std::string>("none");
+}
+
+bool is_void_element(std::string_view name) {
+    static constexpr std::array<std::string_view, 14> kVoid = {"area",  "base",   "br",    "col",  "embed",
+                                                               "hr",    "img",    "input", "link", "meta",
+                                                               "param", "source", "track", "wbr"};
+    return std::find(kVoid.begin(), kVoid.end(), name) != kVoid.end();
+}
+
+}  // namespace
+
+// Tokens inside a hidden element are passed over, its own nested elements of its name counted to find
+// its end.
+bool HtmlBuilder::skips_hidden(const HtmlToken& token) {
+    if (const auto* start = std::get_if<HtmlToken::StartTag>(&token.value)) {
+        if (hidden_) {
+            if (start->name == hidden_->name && !start->self_closing) ++hidden_->open;
+            return true;
+        }
+        if (in_head_ || !hides_content(*start)) return false;
+        if (!start->self_closing && !is_void_element(start->name)) hidden_ = HiddenElement{start->name, 1};
+        return true;
+    }
+    if (!hidden_) return false;
+    if (const auto* end = std::get_if<HtmlToken::EndTag>(&token.value); end && end->name == hidden_->name) {
+        if (--hidden_->open == 0) hidden_.reset();
+    }
+    return true;
+}
+
 bool HtmlBuilder::handle_html_token(HtmlToken token) {
     if (too_large_) return false;
+    if (skips_hidden(token)) return true;
     if (auto* start = std::get_if<HtmlToken::StartTag>(&token.value)) {
         if (start->name == "head") {
             in_head_ = true;

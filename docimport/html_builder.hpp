@@ -82,6 +82,7 @@ class HtmlBuilder {
     void close_element(const std::string& name);
     void add_text(std::string_view text);
     bool opens_word_label(HtmlAttributes attributes);
+    bool skips_hidden(const HtmlToken& token);
     void finish_word_label();
     void flush_paragraph();
     void close_cell();
@@ -110,6 +111,11 @@ class HtmlBuilder {
     std::optional<ImportParagraph> open_paragraph_;
     std::optional<std::string> pending_marker_;
     std::uint8_t pending_list_level_ = 0;
+    struct HiddenElement {
+        std::string name;
+        std::size_t open = 0;  // elements of its name open, itself included
+    };
+    std::optional<HiddenElement> hidden_;          // the element whose content is passed over
     std::optional<std::uint8_t> word_list_level_;  // of the paragraph open, a list item Word saved
     std::optional<std::string> word_label_;        // the text of its label, while the label is read
     std::size_t word_label_spans_ = 0;             // spans open in the label

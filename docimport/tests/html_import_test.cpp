@@ -96,6 +96,19 @@ TEST(HtmlImport, SelfClosingTitleEndsTheTitle) {
     EXPECT_EQ(outline(result.blocks), Lines{"Body text"});
 }
 
+// What a browser hides, a saved page's menus and dialogs among it, stays out: an element "hidden" or
+// styled "display: none", with everything it holds, also elements of its own name nested in it.
+TEST(HtmlImport, HiddenElementsStayOut) {
+    EXPECT_EQ(lines("<p>shown</p><div hidden><p>menu</p><div><p>inner</p></div><p>more</p></div>"
+                    "<p>a <span style='display: none'>x<span>y</span></span>b<img hidden src='data:,'></p>"
+                    "<table><tr><td>1</td><td style='DISPLAY:NONE'>2</td><td>3</td></tr></table>"
+                    "<div style='display:block'>block</div>"),
+              (Lines{"shown", "a b", "[table]", "block"}));
+    const auto table =
+        imported("<table><tr><td>1</td><td style='display:none'>2</td><td>3</td></tr></table>");
+    EXPECT_EQ(cell_texts(table_at(table.blocks, 0)), (std::vector<Lines>{{"1", "3"}}));
+}
+
 TEST(HtmlImport, HeadContentOtherThanTheTitleIsIgnored) {
     EXPECT_EQ(lines("<head><p>hidden</p>head text<title>T</title></head><p>shown</p>"), Lines{"shown"});
 }
