@@ -30,8 +30,8 @@ bool ends_with(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
-std::string content_text(pugi::xml_node element) {
-    std::string text = first_child_text(element).value_or("");
+// A text of the file with its paragraph separators as the model's line feeds.
+std::string content_text(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
@@ -105,6 +105,20 @@ void add_text_run(const StoryWalk& walk, std::string text) {
     walk.paragraph.runs.push_back(std::move(run));
 }
 
+// The page number or section marker a mark of the file stands for.
+std::optional<RunSpecial> ace_mark(pugi::xml_node mark) {
+    if (std::string_view(mark.name()) != "ACE") return std::nullopt;
+    const std::string_view value = trim_space(mark.value());
+    if (value == "18") return RunSpecial{PageNumber{PageNumberKind::Current}};
+    if (value == "19") return RunSpecial{SectionMarker{}};
+    return std::nullopt;
+}
+
+// A tab to the right indent, which keeps the words apart.
+bool is_right_indent_tab(pugi::xml_node mark) {
+    return std::string_view(mark.name()) == "ACE" && trim_space(mark.value()) == "8";
+}
+
 // A shape, picture or group in the text, placed where it stands; text frames in the text are left out,
 // as the model anchors none.
 bool is_anchored_item(pugi::xml_node element) {
@@ -135,6 +149,27 @@ void add_marker(const StoryWalk& walk, RunSpecial special) {
                                     run_font_family(walk.state, effective_style(walk), std::nullopt));
     }
     walk.paragraph.runs.push_back(std::move(run));
+}
+
+// The text of a Content element, with the marks the file puts in it, as a page number in a folio's
+// "Page <?ACE 18?> of 9", where they stand.
+void read_content(const StoryWalk& walk, pugi::xml_node content) {
+    std::string text;
+    bool marked = false;
+    for (pugi::xml_node part : content.children()) {
+        if (is_text(part)) {
+            text += part.value();
+        } else if (part.type() == pugi::node_pi && is_right_indent_tab(part)) {
+            text += '\t';
+        } else if (part.type() == pugi::node_pi) {
+            const auto mark = ace_mark(part);
+            if (!mark) continue;
+            if (!text.empty()) add_text_run(walk, content_text(std::exchange(text, {})));
+            add_marker(walk, *mark);
+            marked = true;
+        }
+    }
+    if (!marked || !text.empty()) add_text_run(walk, content_text(text));
 }
 
 void paragraph_break(const StoryWalk& walk) {
@@ -223,13 +258,11 @@ void read_story_nodes(const StoryWalk& walk) {
     if (walk.depth > kStoryDepthLimit || walk.budget.bytes > kStoryTextBudget) return;
     for (pugi::xml_node child : walk.parent.children()) {
         if (child.type() == pugi::node_pi) {
-            const std::string_view value = trim_space(child.value());
-            if (std::string_view(child.name()) == "ACE" && value == "18")
-                add_marker(walk, PageNumber{PageNumberKind::Current});
-            else if (std::string_view(child.name()) == "ACE" && value == "19")
-                add_marker(walk, SectionMarker{});
-            else if (std::string_view(child.name()) == "ACE" && value == "8")
-                add_text_run(walk, "\t");  // a tab to the right indent, which keeps the words apart
+            if (const auto mark = ace_mark(child)) {
+                add_marker(walk, *mark);
+            } else if (is_right_indent_tab(child)) {
+                add_text_run(walk, "\t");
+            }
             continue;
         }
         if (child.type() != pugi::node_element) continue;
@@ -258,7 +291,7 @@ void read_story_nodes(const StoryWalk& walk) {
             inner.character_range = child;
             read_story_nodes(inner);
         } else if (name == "Content") {
-            add_text_run(walk, content_text(child));
+            read_content(walk, child);
         } else if (name == "HyperlinkTextSource") {
             StoryWalk inner = child_walk(walk, child);
             const auto self = element_self(child);

@@ -212,6 +212,29 @@ TEST(IdmlReader, StoryMarkupBecomesParagraphsRunsAndTables) {
     EXPECT_EQ(std::get<Para>(blocks[4]).runs.at(0).text, "after");
 }
 
+// The marks of page numbers and right indent tabs stand inside the text, as a folio's "Page <?ACE 18?> of
+// 9": each where it stands, the text after it kept.
+TEST(IdmlReader, MarksInsideTheTextStandWhereTheyAre) {
+    const std::string story =
+        "<ParagraphStyleRange><CharacterStyleRange><Content>Page <?ACE 18?> of<?ACE 8?>9</Content><Br/>"
+        "<Content><?ACE 18?></Content><Content><?ACE 19?>: <?ACE 3?>part</Content></CharacterStyleRange>"
+        "</ParagraphStyleRange>";
+    // Text as it is, a page number as "#" and a section marker as "§".
+    std::vector<std::vector<std::string>> paragraphs;
+    const auto document = read_idml(one_spread_package(kPage + frame("A", "u1", "n"), story));
+    for (const Block& block : document.value().stories.at(0)->blocks) {
+        auto& pieces = paragraphs.emplace_back();
+        for (const model::Run& run : std::get<Para>(block).runs) {
+            if (!run.special) pieces.push_back(run.text);
+            if (run.special && std::holds_alternative<PageNumber>(*run.special)) pieces.push_back("#");
+            if (run.special && std::holds_alternative<SectionMarker>(*run.special))
+                pieces.push_back("\u00a7");
+        }
+    }
+    EXPECT_EQ(paragraphs,
+              (std::vector<std::vector<std::string>>{{"Page ", "#", " of\t9"}, {"#", "\u00a7", ": part"}}));
+}
+
 IdmlReadState empty_state() {
     return IdmlReadState{};
 }
