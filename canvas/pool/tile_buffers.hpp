@@ -1,12 +1,14 @@
 #pragma once
 
 #include <array>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "gui/scene.hpp"
@@ -52,6 +54,14 @@ class TileBuffers {
     // A live image was repaired from `base`: its tile's next repair asks for base's buffer once base goes.
     // Under a ViewRepair, the tile is one in view.
     void repaired_from(const std::weak_ptr<const gui::Image>& base);
+    // The next view repair starts from `bases`, the images its tiles show. A tile with no buffer kept that
+    // holds an earlier rendering would copy its whole image, a megabyte, while the frame waits, into a buffer
+    // whose pages fault in one by one if fresh: such a tile gets a buffer brought up to its image on another
+    // thread meanwhile, each by a call of `make_one_ready`. Gives how many are to be made. Those the repair
+    // does not take go when it ends: kept past it, they would be held through every key.
+    std::size_t plan_ready(std::span<const std::shared_ptr<const gui::Image>> bases);
+    // Makes one of the buffers planned; none once the view repair ended.
+    void make_one_ready();
     // Lets every kept buffer go, and counts takes afresh: once repairs stop for a while, what they
     // would take is not worth holding.
     void give_back();
@@ -84,6 +94,16 @@ class TileBuffers {
     // The kept buffer a take of `words` gets, or the end: in a view repair any, those the fewest ask for
     // first; else those none asks for past the view's share, then those only a job asks for.
     std::vector<Kept>::iterator pick(std::size_t words);
+    // A buffer made ready holding `base`'s pixels, waited for while it is being made; none when none is,
+    // one planned that no thread began then left to the take.
+    std::optional<Earlier> take_ready(const gui::Image& base);
+    // Under the lock: a kept buffer of `words` or more that no tile of the view repair planned starts from,
+    // the fewest ask for first; an empty one when there is none.
+    std::vector<std::uint32_t> take_spare(std::size_t words);
+    // Walks back through the repairs `base` was made by for a kept buffer holding an image it was made from,
+    // given to `use` under the lock with the box of tile pixels in which the two differ; false for none.
+    template <typename Use>
+    bool walk_back(const gui::Image& base, const Use& use);
     // Makes room within the bound for `bytes` of a buffer `by` asks for, letting go of the oldest of those
     // the fewest ask for first, never of those a tile in view asks for to keep a job's; false, letting go
     // of none, when it cannot fit.
@@ -104,9 +124,27 @@ class TileBuffers {
     std::size_t bytes_ = 0;
     std::size_t most_bytes_;
     std::size_t asked_ = 0;  // takes not yet answered by a buffer kept
+    // For the next view repair: the images whose buffers are to be made, those being made, and those made.
+    struct Ready {
+        const gui::Image* base = nullptr;
+        std::vector<std::uint32_t> pixels;
+        std::weak_ptr<const gui::Image> held;
+    };
+    std::vector<std::shared_ptr<const gui::Image>> to_ready_;
+    std::vector<const gui::Image*> readying_;
+    std::vector<Ready> ready_;
+    // What the kept buffers hold that the planned tiles' repairs start from.
+    std::vector<std::weak_ptr<const gui::Image>> spoken_for_;
+    bool planned_ = false;  // for a view repair still to come
+    std::condition_variable made_ready_;
     bool in_view_ = false;
     std::size_t view_took_ = 0;  // buffers no repair asked for, by the view repair under way
     std::array<std::size_t, 8> view_took_lately_{};  // by the last view repairs, oldest first
 };
+
+// Has the buffers the next view repair from `bases` plans made on the process's task threads, while the
+// frame is laid out before it.
+void make_ready_for_view(const std::shared_ptr<TileBuffers>& buffers,
+                         std::span<const std::shared_ptr<const gui::Image>> bases);
 
 }  // namespace canvas::pool

@@ -14,6 +14,7 @@
 
 #include "base/part_times.hpp"
 #include "canvas/pool/scene_changes.hpp"
+#include "canvas/pool/tile_buffers.hpp"
 #include "canvas/pool/tile_repair.hpp"
 #include "canvas/tests/canvas_harness.hpp"
 #include "canvas/tests/template_page.hpp"
@@ -106,12 +107,37 @@ std::shared_ptr<const TileSource> page_of_lines(const GlyphRunNode& line, double
     return source;
 }
 
-// The frame's ways of waiting for a repair, each from a fresh buffer and from one stale in a box.
-const std::pair<layout::scene::RepairWait, bool> frame_repairs[] = {
-    {layout::scene::RepairWait::alone, false},
-    {layout::scene::RepairWait::beside_others, false},
-    {layout::scene::RepairWait::alone, true},
-    {layout::scene::RepairWait::beside_others, true}};
+// What a repair draws into: a fresh buffer, one stale in a box, or one made ready holding the earlier
+// rendering before the frame.
+enum class Buffer { fresh, stale, made_ready };
+
+// The frame's ways of waiting for a repair, each into every kind of buffer.
+const std::pair<layout::scene::RepairWait, Buffer> frame_repairs[] = {
+    {layout::scene::RepairWait::alone, Buffer::fresh},
+    {layout::scene::RepairWait::beside_others, Buffer::fresh},
+    {layout::scene::RepairWait::alone, Buffer::stale},
+    {layout::scene::RepairWait::beside_others, Buffer::stale},
+    {layout::scene::RepairWait::alone, Buffer::made_ready},
+    {layout::scene::RepairWait::beside_others, Buffer::made_ready}};
+
+// A tile repaired in view from the buffer made ready for it, holding its earlier rendering.
+std::optional<layout::scene::TilePixels> redraw_made_ready(const std::shared_ptr<const TileSource>& after,
+                                                           const pool::TileRepairs& repairs,
+                                                           const pool::TileRequest& request,
+                                                           layout::scene::RepairWait wait) {
+    auto buffers = std::make_shared<pool::TileBuffers>();
+    const pool::RepairingTileRenderer repairing(std::make_shared<const pool::SourceTileRenderer>(after),
+                                                repairs, buffers);
+    const TileImage bases[] = {repairs.at(request.key).image};
+    EXPECT_EQ(buffers->plan_ready(bases), 1u);
+    buffers->make_one_ready();
+    const pool::TileBuffers::ViewRepair repair(*buffers);
+    auto drawn = repairing.render_for_frame(request, wait);
+    // It drew into the one made, or gave it back for the tile's next repair.
+    EXPECT_EQ(buffers->bytes_kept(),
+              drawn && drawn->same_as_base ? request.tile.size * request.tile.size * 4 : 0);
+    return drawn;
+}
 
 // A tile repaired into a buffer that holds the earlier rendering but in a box of rows, fewer than the moved
 // lines take, as one does after an earlier key's repair there.
@@ -187,13 +213,17 @@ TEST(RepairingTileRenderer, CopiesMovedLinesAsAWholeRenderDrawsThem) {
                     ASSERT_TRUE(whole && redrawn);
                     const std::string tile = name + " tile " + std::to_string(level) + " " +
                                              std::to_string(x) + " " + std::to_string(y);
-                    for (const auto& [wait, stale] : frame_repairs) {
+                    for (const auto& [wait, buffer] : frame_repairs) {
                         SCOPED_TRACE(tile +
                                      (wait == layout::scene::RepairWait::alone ? " alone" : " beside") +
-                                     (stale ? " stale buffer" : " fresh buffer"));
+                                     (buffer == Buffer::fresh   ? " fresh buffer"
+                                      : buffer == Buffer::stale ? " stale buffer"
+                                                                : " buffer made ready"));
                         const auto drawn =
-                            stale ? redraw_over_stale(*after, request.tile, old->pixels, *areas, moved, wait)
-                                  : repairing.render_for_frame(request, wait);
+                            buffer == Buffer::stale
+                                ? redraw_over_stale(*after, request.tile, old->pixels, *areas, moved, wait)
+                            : buffer == Buffer::made_ready ? redraw_made_ready(after, repairs, request, wait)
+                                                           : repairing.render_for_frame(request, wait);
                         ASSERT_TRUE(drawn);
                         EXPECT_EQ(drawn->same_as_base, redrawn->same_as_base);
                         if (!drawn->same_as_base) {

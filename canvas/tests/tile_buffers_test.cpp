@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "canvas/pool/tile_buffers.hpp"
@@ -173,6 +175,102 @@ TEST(TileBuffers, TheBuffersTilesInViewAskForAreKeptBeforeThoseOfRenderJobs) {
     EXPECT_EQ(buffers.take(1024).data(), other_job_at);
     (void)buffers.take(1024);
     EXPECT_EQ(buffers.bytes_kept(), 1024u * 4);
+}
+
+// A tile image `side` pixels square, each pixel its index.
+std::shared_ptr<const gui::Image> counted_image(int side) {
+    gui::Image image{side, side, std::vector<std::uint32_t>(std::size_t(side) * side)};
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = std::uint32_t(i);
+    return std::make_shared<const gui::Image>(std::move(image));
+}
+
+// A view repair's tile with no buffer kept holding an earlier rendering would copy its whole image while
+// the frame waits: it finds a buffer made ready holding that image, and copies nothing.
+// One kept that holds an earlier rendering is left to its tile; none made is held past the repair.
+TEST(TileBuffers, ATileInViewWithNoEarlierRenderingKeptFindsItsImageCopiedBeforeTheFrame) {
+    constexpr int kSide = 256;
+    TileBuffers buffers;
+    const auto whole = counted_image(kSide), other = counted_image(kSide);
+    auto earlier = std::make_shared<const gui::Image>();
+    gui::Image repaired = *counted_image(kSide);
+    repaired.redrawn = gui::Image::Redrawn{earlier, 10, 20, 0, kSide};
+    const auto with_earlier = std::make_shared<const gui::Image>(std::move(repaired));
+    buffers.repaired_from(earlier);
+    const std::weak_ptr<const gui::Image> held = earlier;
+    earlier.reset();
+    buffers.give(std::vector<std::uint32_t>(std::size_t(kSide) * kSide), held);
+    const std::size_t kept = buffers.bytes_kept();
+    ASSERT_GT(kept, 0u);
+
+    const std::shared_ptr<const gui::Image> bases[] = {whole, with_earlier};
+    EXPECT_EQ(buffers.plan_ready(bases), 1u);
+    EXPECT_EQ(buffers.plan_ready(bases), 0u);  // already planned
+    buffers.make_one_ready();
+    EXPECT_EQ(buffers.bytes_kept(), kept + whole->pixels.size() * 4);
+    {
+        const TileBuffers::ViewRepair repair(buffers);
+        auto ready = buffers.take_earlier(*whole);
+        ASSERT_TRUE(ready);
+        EXPECT_EQ(ready->buffer.pixels, whole->pixels);
+        ASSERT_TRUE(ready->buffer.stale);
+        EXPECT_FALSE(ready->buffer.stale->has_area());
+        auto own = buffers.take_earlier(*with_earlier);
+        ASSERT_TRUE(own);
+        EXPECT_EQ(own->buffer.stale->y0, 10.0);
+        EXPECT_EQ(own->buffer.stale->y1, 20.0);
+        EXPECT_EQ(buffers.bytes_kept(), 0u);
+    }
+
+    // Those the repair leaves go with it, whether made, or begun after it and made once it ended.
+    const std::shared_ptr<const gui::Image> two[] = {whole, other};
+    EXPECT_EQ(buffers.plan_ready(two), 2u);
+    buffers.make_one_ready();
+    EXPECT_GT(buffers.bytes_kept(), 0u);
+    { const TileBuffers::ViewRepair repair(buffers); }
+    EXPECT_EQ(buffers.bytes_kept(), 0u);
+    buffers.make_one_ready();
+    EXPECT_EQ(buffers.bytes_kept(), 0u);
+
+    // One no thread began is left to the repair, which then copies the image itself; the plan holds the
+    // images no longer.
+    const long holders = whole.use_count() + other.use_count();
+    EXPECT_EQ(buffers.plan_ready(two), 2u);
+    {
+        const TileBuffers::ViewRepair repair(buffers);
+        EXPECT_FALSE(buffers.take_earlier(*other));
+        buffers.make_one_ready();
+        EXPECT_FALSE(buffers.take_earlier(*other));
+        EXPECT_TRUE(buffers.take_earlier(*whole));
+    }
+    buffers.make_one_ready();
+    EXPECT_EQ(buffers.bytes_kept(), 0u);
+    EXPECT_EQ(whole.use_count() + other.use_count(), holders);
+}
+
+// A tile's repair waits for the buffer another thread is making for it rather than copying its image too:
+// each gets the image's pixels or, when no thread began it, nothing, and none is held after.
+TEST(TileBuffers, ARepairWaitsForTheBufferBeingMadeForItsTile) {
+    const auto a = counted_image(256), b = counted_image(256);
+    const std::shared_ptr<const gui::Image> bases[] = {a, b};
+    for (int round = 0; round < 20; ++round) {
+        TileBuffers buffers;
+        ASSERT_EQ(buffers.plan_ready(bases), 2u);
+        std::thread maker([&] {
+            buffers.make_one_ready();
+            buffers.make_one_ready();
+        });
+        {
+            const TileBuffers::ViewRepair repair(buffers);
+            for (const auto& base : bases) {
+                const auto ready = buffers.take_earlier(*base);
+                if (ready) {
+                    EXPECT_EQ(ready->buffer.pixels, base->pixels);
+                }
+            }
+        }
+        maker.join();
+        EXPECT_EQ(buffers.bytes_kept(), 0u);
+    }
 }
 
 // An image's buffer goes back with a weak reference to the image, which keeps the image's deleter; the

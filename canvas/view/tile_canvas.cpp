@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "canvas/pool/scene_changes.hpp"
+#include "canvas/pool/tile_buffers.hpp"
 #include "canvas/view/tile_changes.hpp"
 #include "canvas/view/tile_jobs.hpp"
 #include "gui/window.hpp"
@@ -127,6 +128,19 @@ std::vector<geometry::Rect> shown_tile_boxes(const TileCanvas& canvas) {
     return {box};
 }
 
+namespace {
+
+// The images the next frame's repairs start from: those of the tiles in view that no job is drawing.
+std::vector<TileImage> repaired_in_view(const TileCanvas& canvas, const pool::TileRepairs& repairs) {
+    std::vector<TileImage> bases;
+    for (const TileKey& key : frame_keys(canvas).visible)
+        if (const auto repair = repairs.find(key); repair != repairs.end() && !canvas.in_flight.contains(key))
+            bases.push_back(repair->second.image);
+    return bases;
+}
+
+}  // namespace
+
 void install_snapshot(TileCanvas& canvas, gui::Context<TileCanvas>& cx, geometry::Point corner_a,
                       geometry::Point corner_b, std::shared_ptr<const pool::TileRenderer> renderer,
                       std::uint64_t generation) {
@@ -134,6 +148,7 @@ void install_snapshot(TileCanvas& canvas, gui::Context<TileCanvas>& cx, geometry
     canvas.world = geometry::Rect{std::fmin(corner_a.x, corner_b.x), std::fmin(corner_a.y, corner_b.y),
                                   std::fmax(corner_a.x, corner_b.x), std::fmax(corner_a.y, corner_b.y)};
     // Tiles the new snapshot draws the same stay current: only those over a change are drawn again.
+    std::vector<TileImage> bases;  // of the repairs the next frame draws
     if (canvas.renderer && renderer && generation > canvas.generation) {
         const auto* before = pool::source_renderer(canvas.renderer.get());
         auto after = std::dynamic_pointer_cast<const pool::SourceTileRenderer>(renderer);
@@ -150,14 +165,19 @@ void install_snapshot(TileCanvas& canvas, gui::Context<TileCanvas>& cx, geometry
                              *changed, canvas.tile_size, moved, nudged);
             keep_unchanged_tiles(canvas.cache, canvas.in_flight, canvas.generation, generation, *changed,
                                  canvas.tile_size, nudged);
-            if (!repairs.empty())
+            if (!repairs.empty()) {
+                bases = repaired_in_view(canvas, repairs);
                 renderer = std::make_shared<const pool::RepairingTileRenderer>(
                     std::move(after), std::move(repairs),
                     canvas.image_factory ? canvas.image_factory->buffers() : nullptr);
+            }
         }
     }
     if (const auto* earlier = dynamic_cast<const pool::RepairingTileRenderer*>(canvas.renderer.get()))
         earlier->let_go_of_bases();
+    // Once the bases let go of gave their buffers back, which the repairs ask for.
+    if (!bases.empty() && canvas.image_factory)
+        pool::make_ready_for_view(canvas.image_factory->buffers(), bases);
     // The snapshot replaced holds the last composition's pages: freeing them waits for the new frame.
     if (canvas.renderer) cx.app().release_after_frame(std::move(canvas.renderer));
     canvas.renderer = std::move(renderer);
