@@ -123,8 +123,18 @@ std::optional<List> ImportMarkers::list_for(std::string_view marker, std::uint8_
     List list;
     list.level = std::min(level, kMaxListLevel);
     list.indent = kListIndent;
-    std::string_view stripped = marker;
-    while (!stripped.empty() && (stripped.back() == '.' || stripped.back() == ')')) stripped.remove_suffix(1);
+    std::size_t end = marker.size();
+    while (end > 0 && (marker[end - 1] == '.' || marker[end - 1] == ')' || marker[end - 1] == ':' ||
+                       marker[end - 1] == ']'))
+        --end;
+    std::string_view stripped = marker.substr(0, end);
+    // What stands before the number, as the brackets of "(a)" or the word of "Step 3:", has no place in a
+    // list of the model: the number and what follows it are kept, where the label would be a bullet.
+    if (const std::size_t space = stripped.rfind(' '); space != std::string_view::npos)
+        stripped.remove_prefix(space + 1);
+    while (!stripped.empty() && (stripped.front() == '(' || stripped.front() == '['))
+        stripped.remove_prefix(1);
+    const std::string_view suffix = marker.substr(end);
     const std::size_t at = list.level;
     const auto number = stripped.empty() || stripped == "+" || stripped == "-"
                             ? std::nullopt
@@ -135,7 +145,7 @@ std::optional<List> ImportMarkers::list_for(std::string_view marker, std::uint8_
                                : first_character(marker)};
         return list;
     }
-    Numbered numbered{number->style, std::nullopt, marker.back() == ')' ? ")" : "."};
+    Numbered numbered{number->style, std::nullopt, suffix.empty() ? "." : std::string(suffix)};
     const std::uint32_t counted = counters_[at] == UINT32_MAX ? UINT32_MAX : counters_[at] + 1;
     if (number->value != counted) numbered.start = number->value;
     counters_[at] = number->value;

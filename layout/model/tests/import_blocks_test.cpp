@@ -275,6 +275,12 @@ TEST(ImportParagraph, MarkersBecomeLists) {
         {").", Bullet{U')'}},
         {"99999999999", Bullet{U'9'}},
         {"\u00e9.", Bullet{U'\u00e9'}},
+        // Labels with words or brackets before their number keep the number and what follows it.
+        {"(a)", Numbered{NumberStyle::LettersLower, std::nullopt, ")"}},
+        {"(iv)", Numbered{NumberStyle::RomanLower, 4, ")"}},
+        {"Step 3:", Numbered{NumberStyle::Arabic, 3, ":"}},
+        {"[2]", Numbered{NumberStyle::Arabic, 2, "]"}},
+        {"( )", Bullet{U'('}},
     };
     for (const Case& c : cases) {
         ImportParagraph p;
