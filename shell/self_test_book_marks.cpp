@@ -21,6 +21,7 @@
 #include "layout/epub/epub_writer.hpp"
 #include "layout/model/style_resolve.hpp"
 #include "layout/model/text_format.hpp"
+#include "shell/self_test_book_lists.hpp"
 
 namespace shell {
 namespace {
@@ -147,6 +148,10 @@ class DocumentMarks {
                     .push_back(quoted_paragraph(para));
             add_language(format.language, book_language, para);
         }
+        const bool heading = resolved.has_toc_level && resolved.toc_level > 0;
+        const auto* numbered = resolved.list ? std::get_if<Numbered>(&resolved.list->kind) : nullptr;
+        if (numbered && numbered->suffix != "." && (in_cell || !heading))
+            marks_[number_suffix_kind(numbered->suffix)].push_back(quoted_paragraph(para));
         for (const Run& run : para.runs) {
             if (run.special && std::holds_alternative<Footnote>(*run.special))
                 marks_[std::string(kNote)].push_back(quoted_paragraph(para));
@@ -228,15 +233,27 @@ std::expected<void, std::string> compare_book_marks(const Document& document,
     const auto* first = reinterpret_cast<const std::uint8_t*>(book.data());
     auto zip = docimport::open_package(std::vector<std::uint8_t>(first, first + book.size()));
     if (!zip) return std::unexpected(std::string("the book cannot be opened as a zip"));
-    BookMarks back;
+    std::vector<std::string> contents;
+    std::string css;
     for (const archive::Entry& entry : zip->entries()) {
-        if (!entry.name.ends_with(".xhtml")) continue;
+        const bool content = entry.name.ends_with(".xhtml");
+        if (!content && !entry.name.ends_with(".css")) continue;
         auto read = docimport::read_zip_entry(*zip, entry.name, kPartLimit);
         const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&read);
         if (!bytes) return std::unexpected(fmt::format("{} of the book cannot be read", entry.name));
-        add_book_marks(docimport::decode_html_bytes(
-                           std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())),
-                       back);
+        const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        if (content) {
+            contents.push_back(docimport::decode_html_bytes(text));
+        } else {
+            css += text;
+        }
+    }
+    BookMarks back;
+    const auto counters = book_counter_suffixes(css);
+    for (const std::string& content : contents) {
+        add_book_marks(content, back);
+        for (const std::string& suffix : book_number_suffixes(content, counters))
+            if (suffix != ".") back.marks[number_suffix_kind(suffix)].emplace_back();
     }
     for (const std::string& id : back.links)
         if (!back.ids.contains(id))

@@ -766,7 +766,8 @@ EpubContent build_epub_content(const Document& document) {
     book.styles.merge(book.inline_state.run_classes);
     book.content.style_sheet = std::string(kStyleHead);
     for (const auto& [cls, decl] : book.styles)
-        book.content.style_sheet += fmt::format(".{} {{ {} }}\n", cls, decl);
+        book.content.style_sheet +=
+            fmt::format("{}{} {{ {} }}\n", cls.starts_with('@') ? "" : ".", cls, decl);
     return std::move(book.content);
 }
 

@@ -54,7 +54,43 @@ std::string_view number_type(NumberStyle style) {
     return {};
 }
 
+// The CSS name of a numbering style, which a counter style of a suffix of its own extends.
+std::string_view counter_system(NumberStyle style) {
+    switch (style) {
+        case NumberStyle::RomanUpper:
+            return "upper-roman";
+        case NumberStyle::RomanLower:
+            return "lower-roman";
+        case NumberStyle::LettersUpper:
+            return "upper-alpha";
+        case NumberStyle::LettersLower:
+            return "lower-alpha";
+        case NumberStyle::Arabic:
+            break;
+    }
+    return "decimal";
+}
+
 }  // namespace
+
+std::string epub_suffix_counter(const Numbered& numbered) {
+    if (numbered.suffix == ".") return {};
+    std::string name = fmt::format("n-{}-", counter_system(numbered.style));
+    for (const unsigned char c : numbered.suffix) name += fmt::format("{:02x}", c);
+    return numbered.suffix.empty() ? name + "none" : name;
+}
+
+std::string epub_counter_suffix(std::string_view suffix) {
+    std::string out;
+    for (std::size_t pos = 0; pos < suffix.size();) {
+        const std::size_t at = pos;
+        const char32_t cp = base::utf8::next(suffix, pos);
+        if (cp < 0x20 || cp == 0x7F) continue;
+        if (cp == U'"' || cp == U'\\') out += '\\';
+        out.append(suffix, at, pos - at);
+    }
+    return out + " ";
+}
 
 void EpubLists::open_list(std::string& out, unsigned level, std::string tag, std::string key,
                           std::string start) {
@@ -72,6 +108,15 @@ void EpubLists::start_item(std::string& out, const ListItem& item) {
     if (numbered) {
         tag = "ol";
         key = fmt::format("ol{}", number_type(numbered->style));
+        // A suffix other than the point every reader writes is a counter style of its own.
+        if (const std::string counter = epub_suffix_counter(*numbered); !counter.empty()) {
+            rules_.try_emplace(
+                "@counter-style " + counter,
+                fmt::format("system: extends {}; suffix: \"{}\";", counter_system(numbered->style),
+                            epub_counter_suffix(numbered->suffix)));
+            rules_.try_emplace(counter, fmt::format("list-style-type: {};", counter));
+            key += fmt::format(" class=\"{}\"", counter);
+        }
     } else {
         const char32_t bullet = std::get<Bullet>(item.kind).character;
         const std::string cls = fmt::format("bullet-{:x}", static_cast<std::uint32_t>(bullet));

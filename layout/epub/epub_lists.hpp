@@ -3,11 +3,20 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "layout/model/text_props.hpp"
 
 namespace layout::epub {
+
+// The counter style, and the class, of a numbered list whose suffix is not the point a reader writes:
+// "n-" and the style's CSS name and the suffix's bytes in hex ("n-lower-alpha-29" for "a)"), or
+// "…-none" for no suffix; empty for the point.
+std::string epub_suffix_counter(const model::Numbered& numbered);
+
+// The suffix as a counter style's string writes it, with the space a reader puts after the number.
+std::string epub_counter_suffix(std::string_view suffix);
 
 // One list paragraph as the book writes it: an item of a list nested by its level.
 struct ListItem {

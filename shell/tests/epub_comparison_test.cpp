@@ -71,10 +71,10 @@ Document rich_document() {
     story.id = take_id(document);
     story.blocks = BlockList(std::vector<Block>{
         para("h1", {text_run("Chapter One")}),
-        list_para("first", Numbered{}, 0),
-        list_para("second", Numbered{}, 0),
+        list_para("first", Numbered{NumberStyle::Arabic, std::nullopt, "."}, 0),
+        list_para("second", Numbered{NumberStyle::Arabic, std::nullopt, "."}, 0),
         list_para("inner", Bullet{}, 1),
-        list_para("third", Numbered{}, 0),
+        list_para("third", Numbered{NumberStyle::Arabic, std::nullopt, "."}, 0),
         para("body",
              {text_run("Plain "),
               formatted("bold",

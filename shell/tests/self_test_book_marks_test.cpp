@@ -27,8 +27,8 @@ std::vector<std::byte> edited_book(const layout::model::Document& document,
 }
 
 // The book of a document with text in another language, a right-to-left paragraph, a cross-reference, a
-// footnote and a table with header and footer rows keeps each mark; a book that loses one, or links to an id
-// it lacks, fails naming it.
+// footnote, a table with header and footer rows and numbers followed by ")" keeps each mark; a book that
+// loses one, or links to an id it lacks, fails naming it.
 TEST(BookMarks, NamesTheMarkTheBookLost) {
     constexpr std::string_view kNoteLost =
         "a footnote linked to its note and back is in the book 0 times, not 1, the first in the paragraph "
@@ -58,6 +58,9 @@ TEST(BookMarks, NamesTheMarkTheBookLost) {
         {{"<aside epub:type=\"footnote\"", "<aside"}, kNoteLost},
         {{"<a href=\"#noteref-1\">1</a>", "1"}, kNoteLost},
         {{"href=\"#note-1\"", "href=\"#note-2\""}, kNoteLost},
+        {{" class=\"n-lower-roman-29\"", ""},
+         "a number followed by \")\" is in the book 1 times, not 2, the first in the paragraph "
+         "\"innermost\""},
         {{"<thead>", ""},
          "a table's header rows as its head is in the book 1 times, not 2, the first in a table of 4 rows"},
         {{"<tfoot>", ""},

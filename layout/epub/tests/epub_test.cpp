@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -381,6 +382,9 @@ TEST(EpubContent, LanguagesDirectionsAndAnchorsAreMarked) {
     for (const char* text : marked) EXPECT_NE(body.find(text), std::string::npos) << text << "\n" << body;
 }
 
+// Numbers followed by a point, as most lists are numbered.
+const Numbered kPointed{NumberStyle::Arabic, std::nullopt, "."};
+
 Para list_para(std::string text, ListKind kind, std::uint8_t level) {
     Para p = para("list", {text_run(std::move(text))});
     p.list = std::optional<List>(List{std::move(kind), level, 14.0});
@@ -401,7 +405,7 @@ TEST(EpubContent, ListsNestByLevelWithTheirMarkersOutOfTheText) {
         para(std::nullopt, {text_run("Intro")}),
         list_para("Fruit", Bullet{U'\u2022'}, 0),
         list_para("Apple", from_three, 1),
-        list_para("Pear", Numbered{}, 1),
+        list_para("Pear", kPointed, 1),
         list_para("Green", Bullet{U'\u25E6'}, 2),
         list_para("Veg", Bullet{U'\u2022'}, 0),
         list_para("Leek", roman, 1),
@@ -424,7 +428,7 @@ TEST(EpubContent, ListsNestByLevelWithTheirMarkersOutOfTheText) {
                                 "</ol>\n"
                                 "</li>\n"
                                 "<li class=\"p-list\">Veg\n"
-                                "<ol type=\"i\" start=\"5\">\n"
+                                "<ol type=\"i\" class=\"n-lower-roman-29\" start=\"5\">\n"
                                 "<li class=\"p-list\">Leek</li>\n"
                                 "</ol>\n"
                                 "</li>\n"
@@ -458,13 +462,46 @@ TEST(EpubContent, ListsNestByLevelWithTheirMarkersOutOfTheText) {
     std::filesystem::remove_all(folder);
 }
 
+// A number's suffix other than the point every reader writes is its list's counter style, so that "a)"
+// and "1" without a point read as they print.
+TEST(EpubContent, ANumbersSuffixIsItsListsCounterStyle) {
+    struct Case {
+        Numbered numbered;
+        std::string type;     // the list's type attribute
+        std::string counter;  // its counter style, none for the point
+        std::string system;   // the style it extends
+        std::string suffix;   // as the counter style's string writes it
+    };
+    using enum NumberStyle;
+    const Case cases[] = {
+        {kPointed, "", "", "", ""},
+        {{Arabic, std::nullopt, ")"}, "", "n-decimal-29", "decimal", ") "},
+        {{LettersLower, std::nullopt, ")"}, " type=\"a\"", "n-lower-alpha-29", "lower-alpha", ") "},
+        {{Arabic, std::nullopt, ""}, "", "n-decimal-none", "decimal", " "},
+        {{RomanUpper, {}, "\"\u3002"}, " type=\"I\"", "n-upper-roman-22e38082", "upper-roman", "\\\"\u3002 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.counter);
+        const EpubContent content = build_epub_content(story_document({list_para("item", c.numbered, 0)}));
+        const std::string list =
+            c.counter.empty() ? "<ol>" : "<ol" + c.type + " class=\"" + c.counter + "\">";
+        EXPECT_NE(content.body.find(list + "\n<li class=\"p-list\">item</li>"), std::string::npos)
+            << content.body;
+        const std::string rule = fmt::format("@counter-style {} {{ system: extends {}; suffix: \"{}\"; }}\n",
+                                             c.counter, c.system, c.suffix);
+        EXPECT_EQ(content.style_sheet.find(c.counter.empty() ? "@counter-style" : rule) != std::string::npos,
+                  !c.counter.empty())
+            << content.style_sheet;
+    }
+}
+
 // A cell of several paragraphs or a list keeps them as printed, counting its items apart from the story's.
 TEST(EpubContent, ACellKeepsItsParagraphsAndItsList) {
     Table table;
     table.columns = {50};
     table.rows = {10};
     Cell cell;
-    cell.paragraphs = {list_para("one", Numbered{}, 0), list_para("two", Numbered{}, 0),
+    cell.paragraphs = {list_para("one", kPointed, 0), list_para("two", kPointed, 0),
                        para(std::nullopt, {text_run("after")}), para(std::nullopt, {text_run("right")})};
     cell.paragraphs.back().props->align = Align::right();
     // A cell of one centred paragraph is centred and keeps its fill; its left neighbour reads from the left.
@@ -481,7 +518,7 @@ TEST(EpubContent, ACellKeepsItsParagraphsAndItsList) {
     table.cells = {cell, left, centred};
     table.cells[2].column = 1;
     const Document document =
-        story_document({list_para("x", Numbered{}, 0), table, list_para("y", Numbered{}, 0)});
+        story_document({list_para("x", kPointed, 0), table, list_para("y", kPointed, 0)});
     const std::string body = build_epub_content(document).body;
     EXPECT_NE(body.find("<td colspan=\"1\" rowspan=\"1\"><ol>\n<li>one</li>\n<li>two</li>\n</ol>\n"
                         "<p>after</p><p style=\"text-align: right;\">right</p></td>"),
