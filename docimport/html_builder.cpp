@@ -360,6 +360,9 @@ void HtmlBuilder::open_element(const std::string& name, const std::vector<HtmlAt
     } else if (name == "img") {
         place_picture(attributes);
         return;
+    } else if (name == "q" && !self_closing) {
+        // A browser sets a quotation in quotation marks, single ones inside another.
+        add_text(quotes_open_++ % 2 == 0 ? "\u201c" : "\u2018");
     } else if (name == "title") {
         // A self-closing title holds nothing: the text after it belongs to the body.
         title_capture_ = !self_closing;
@@ -536,6 +539,7 @@ void HtmlBuilder::close_element(const std::string& name) {
         title_capture_ = false;
         return;
     }
+    if (name == "q" && quotes_open_ > 0) add_text(--quotes_open_ % 2 == 0 ? "\u201d" : "\u2019");
     if (name == "table") {
         close_table();
         return;

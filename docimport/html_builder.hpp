@@ -116,6 +116,7 @@ class HtmlBuilder {
         std::size_t open = 0;  // elements of its name open, itself included
     };
     std::optional<HiddenElement> hidden_;          // the element whose content is passed over
+    std::size_t quotes_open_ = 0;                  // of "q" elements
     std::optional<std::uint8_t> word_list_level_;  // of the paragraph open, a list item Word saved
     std::optional<std::string> word_label_;        // the text of its label, while the label is read
     std::size_t word_label_spans_ = 0;             // spans open in the label

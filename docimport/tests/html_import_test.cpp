@@ -109,6 +109,12 @@ TEST(HtmlImport, HiddenElementsStayOut) {
     EXPECT_EQ(cell_texts(table_at(table.blocks, 0)), (std::vector<Lines>{{"1", "3"}}));
 }
 
+// A quotation shows in the quotation marks a browser sets around it, single ones inside another.
+TEST(HtmlImport, QuotationsShowTheirMarks) {
+    EXPECT_EQ(lines("<p>He said <q>go <q>now</q> please</q>.</p><p><q/>x</p>"),
+              (Lines{"He said \u201cgo \u2018now\u2019 please\u201d.", "x"}));
+}
+
 TEST(HtmlImport, HeadContentOtherThanTheTitleIsIgnored) {
     EXPECT_EQ(lines("<head><p>hidden</p>head text<title>T</title></head><p>shown</p>"), Lines{"shown"});
 }
