@@ -338,38 +338,55 @@ float TextSystem::line_width(std::string_view text, const Font& font, float size
     return width;
 }
 
-std::vector<std::string> TextSystem::wrap(std::string_view paragraph, const Font& font, float size,
+namespace {
+
+// First fit: break at the last opportunity that fits; a word wider than the line stays whole. Gives
+// where each line after the first starts; `pos` is the x at each byte offset.
+std::vector<std::size_t> first_fit_breaks(std::string_view paragraph, const std::vector<float>& pos,
                                           float width) {
-    if (line_width(paragraph, font, size) <= width + 0.01f) return {std::string(paragraph)};
-    const auto shaped = text_engine::shape_paragraph(paragraph_input(paragraph, font, size), collection_);
-    const auto& pos = shaped.positions;
-    std::vector<std::string> lines;
-    auto emit = [&](std::size_t start, std::size_t end) {
-        lines.emplace_back(paragraph.substr(start, trim_end(paragraph, start, end) - start));
-    };
-    // First fit: break at the last opportunity that fits; a word wider than the line stays whole.
+    std::vector<std::size_t> breaks;
     std::size_t start = 0;
     std::size_t fits = 0;  // the last opportunity after `start`; 0 while there is none
     for (const auto& [offset, mandatory] : text_engine::line_break_opportunities(paragraph, 0)) {
         if (offset <= start || offset >= paragraph.size()) continue;
         const float w = pos[trim_end(paragraph, start, offset)] - pos[start];
         if (w > width + 0.01f && fits > start) {
-            emit(start, fits);
+            breaks.push_back(fits);
             start = fits;
         }
         fits = offset;
         if (mandatory) {
-            emit(start, offset);
+            breaks.push_back(offset);
             start = offset;
             fits = 0;
         }
     }
-    if (fits > start && pos[trim_end(paragraph, start, paragraph.size())] - pos[start] > width + 0.01f) {
-        emit(start, fits);
-        start = fits;
+    if (fits > start && pos[trim_end(paragraph, start, paragraph.size())] - pos[start] > width + 0.01f)
+        breaks.push_back(fits);
+    return breaks;
+}
+
+}  // namespace
+
+std::vector<std::string> TextSystem::wrap(std::string_view paragraph, const Font& font, float size,
+                                          float width) {
+    if (line_width(paragraph, font, size) <= width + 0.01f) return {std::string(paragraph)};
+    const auto shaped = text_engine::shape_paragraph(paragraph_input(paragraph, font, size), collection_);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (const std::size_t next : first_fit_breaks(paragraph, shaped.positions, width)) {
+        lines.emplace_back(paragraph.substr(start, trim_end(paragraph, start, next) - start));
+        start = next;
     }
-    emit(start, paragraph.size());
+    lines.emplace_back(paragraph.substr(start, trim_end(paragraph, start, paragraph.size()) - start));
     return lines;
+}
+
+std::vector<std::size_t> TextSystem::wrap_offsets(std::string_view paragraph, const Font& font, float size,
+                                                  float width) {
+    const auto shaped = text_engine::shape_paragraph(paragraph_input(paragraph, font, size), collection_);
+    if (shaped.positions.empty() || shaped.positions.back() <= width + 0.01f) return {};
+    return first_fit_breaks(paragraph, shaped.positions, width);
 }
 
 ShapedLine TextSystem::truncate(std::string_view text, const Font& font, float size, float width) {

@@ -73,6 +73,10 @@ class TextSystem {
     // The same, shared from a cache: elements are rebuilt every frame and lay out the same text again.
     std::shared_ptr<const TextLayout> shared_layout(std::string_view text, const TextStyle& style,
                                                     std::optional<float> wrap_width, float rem);
+    // Where each line of a paragraph wrapped at `width` starts, after the first: the same breaks as
+    // `layout` makes, found with one shaping and nothing cached, for text too long to keep.
+    std::vector<std::size_t> wrap_offsets(std::string_view paragraph, const Font& font, float size,
+                                          float width);
     // The family that serves a character of the list, for tests and diagnostics.
     std::string resolved_family(const Font& font, char32_t ch);
     std::size_t cached_widths() const { return widths_.size(); }

@@ -10,6 +10,7 @@
 #include "gui/app.hpp"
 #include "gui/focus.hpp"
 #include "gui/geometry.hpp"
+#include "gui_kit/wrapped_lines.hpp"
 
 namespace gui_kit {
 
@@ -96,6 +97,8 @@ class InputState {
 
     // Where the drawn text sat last frame, for mapping pointer positions to offsets.
     std::shared_ptr<gui::Bounds> text_bounds = std::make_shared<gui::Bounds>();
+    // The lines as drawn last frame, wrapped again where the text changed.
+    std::shared_ptr<WrappedLines> wrapped_lines = std::make_shared<WrappedLines>();
     float scroll_x = 0;
     float scroll_y = 0;  // a multi-line input's, when its lines outnumber its rows
     bool was_focused = false;

@@ -12,6 +12,7 @@
 #include "gui_kit/actions.hpp"
 #include "gui_kit/layers.hpp"
 #include "gui_kit/theme.hpp"
+#include "gui_kit/wrapped_lines.hpp"
 
 namespace gui_kit {
 
@@ -135,64 +136,20 @@ gui::AnyElement decoration(float left, float top, float width, float height, gui
     return box;
 }
 
+// Lines drawn above and below those in view.
+constexpr int lines_drawn_around = 24;
+
 struct Metrics {
     gui::Font font;
     gui::TextSystem* system;
     float width(std::string_view text) const { return system->line_width(text, font, input_font_size); }
 };
 
-// A line as drawn: the text shown, [start, end), and where the next line starts (after the spaces a
-// wrapped line ends in, or after the line feed).
-struct VisualLine {
-    std::size_t start = 0;
-    std::size_t end = 0;
-    std::size_t next = 0;
-};
-
-// The lines of the text as drawn. A multi-line input wraps each of its lines at `room`, the width
-// its text had last frame (none before the first: one line each until then).
-std::vector<VisualLine> visual_lines(const InputState& s, const Metrics& m) {
-    const std::string_view text = s.edit.text;
-    const float room = s.text_bounds->size.width;
-    std::vector<VisualLine> lines;
-    for (std::size_t start = 0;;) {
-        std::size_t end = s.multi_line() ? text.find('\n', start) : std::string_view::npos;
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view hard = text.substr(start, end - start);
-        std::vector<VisualLine> wrapped;
-        if (s.multi_line() && room > 0 && m.width(hard) > room) {
-            gui::TextStyle style;
-            style.families = m.font.families;
-            style.size = input_font_size;
-            std::size_t at = start;
-            const gui::TextLayout laid = m.system->layout(hard, style, room, input_font_size);
-            for (std::size_t i = 0; i < laid.lines.size(); ++i) {
-                const std::string& piece = laid.lines[i].shaped.text;
-                // A line that is not the text's own (shaping changed it) leaves the line unwrapped.
-                if (text.substr(at, piece.size()) != piece || at > end) {
-                    wrapped.clear();
-                    break;
-                }
-                const bool last = i + 1 == laid.lines.size();
-                std::size_t next = at + piece.size();
-                while (!last && next < end && (text[next] == ' ' || text[next] == '\t')) ++next;
-                wrapped.push_back({at, last ? end : at + piece.size(), last ? end + 1 : next});
-                at = next;
-            }
-        }
-        if (wrapped.empty()) wrapped.push_back({start, end, end + 1});
-        lines.insert(lines.end(), wrapped.begin(), wrapped.end());
-        if (end >= text.size()) break;
-        start = end + 1;
-    }
-    return lines;
-}
-
-// The line the offset is drawn on: at a wrap, the start of the next line.
-std::size_t line_of(const std::vector<VisualLine>& lines, std::size_t offset) {
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (offset < lines[i].next) return i;
-    return lines.size() - 1;
+// The lines of the text as drawn. A multi-line input wraps each of its lines at the width its text
+// had last frame (none before the first: one line each until then).
+const std::vector<VisualLine>& visual_lines(const InputState& s, const Metrics& m) {
+    const WrapStyle style{m.font, input_font_size, s.text_bounds->size.width, s.multi_line()};
+    return s.wrapped_lines->lines(s.edit.text, style, *m.system);
 }
 
 // The offset in a line nearest to x.
@@ -215,7 +172,7 @@ std::size_t offset_at_x(const TextEdit& e, std::size_t line_start, std::size_t l
 
 std::size_t offset_at_point(const InputState& s, gui::Point p, const Metrics& m) {
     const gui::Bounds& b = *s.text_bounds;
-    const std::vector<VisualLine> lines = visual_lines(s, m);
+    const std::vector<VisualLine>& lines = visual_lines(s, m);
     std::size_t line = 0;
     if (s.multi_line()) {
         const float row = (p.y - b.top() + s.scroll_y) / input_line_height;
@@ -226,7 +183,7 @@ std::size_t offset_at_point(const InputState& s, gui::Point p, const Metrics& m)
 
 void move_vertically(InputState& s, int direction, bool select, const Metrics& m) {
     auto& e = s.edit;
-    const std::vector<VisualLine> lines = visual_lines(s, m);
+    const std::vector<VisualLine>& lines = visual_lines(s, m);
     const std::size_t line = line_of(lines, e.head);
     const VisualLine& here = lines[line];
     const std::size_t head = std::min(e.head, here.end);
@@ -312,7 +269,12 @@ gui::Div text_content(gui::App& app, const Entity& entity, const InputState& s,
     const int line_count = static_cast<int>(lines.size());
     auto content = gui::div().relative().flex_col().w(gui::percent(100)).h(gui::px(rows * input_line_height));
     const gui::Rgba selection = theme_color(app, "selection.background");
-    for (int line = 0; line < line_count; ++line) {
+    // Only the lines in view and a few around are drawn: a book-length text has tens of thousands.
+    const int first_shown = static_cast<int>(scroll_y / input_line_height);
+    const int from = std::max(0, first_shown - lines_drawn_around);
+    const int to = std::min(line_count, first_shown + rows + 1 + lines_drawn_around);
+    const std::size_t caret_line = line_of(lines, e.head);
+    for (int line = from; line < to; ++line) {
         const VisualLine& visual = lines[static_cast<std::size_t>(line)];
         const std::size_t line_start = visual.start;
         const std::size_t line_end = visual.end;
@@ -329,7 +291,7 @@ gui::Div text_content(gui::App& app, const Entity& entity, const InputState& s,
                 decoration(from, top, std::max(1.0f, to - from), input_line_height, selection));
         }
         std::string shown(text);
-        const bool caret_here = line_of(lines, e.head) == static_cast<std::size_t>(line);
+        const bool caret_here = caret_line == static_cast<std::size_t>(line);
         if (caret_here && !s.marked.empty()) shown.insert(std::min(e.head, line_end) - line_start, s.marked);
         std::move(content).child(gui::div()
                                      .absolute()
@@ -501,7 +463,7 @@ gui::AnyElement TextInput::render(gui::Window& window, gui::App& app) {
     tell_focus_change(app, entity, focused, s.was_focused);
 
     const auto& e = s.edit;
-    const std::vector<VisualLine> lines = visual_lines(s, *metrics);
+    const std::vector<VisualLine>& lines = visual_lines(s, *metrics);
     const int line_count = static_cast<int>(lines.size());
     const int rows = s.multi_line() ? std::clamp(line_count, min_rows_, std::max(min_rows_, max_rows_)) : 1;
     const float height = rows * input_line_height + 2 * input_padding_y + 2;

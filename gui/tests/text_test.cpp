@@ -119,6 +119,40 @@ TEST(TextSystem, WrapsAtLineBreakOpportunitiesBeyondSpaces) {
     EXPECT_EQ(wrapped.lines[0].shaped.text, "state-");
 }
 
+// The breaks found without a layout are the layout's: lines cut at them, with the spaces at their
+// ends dropped, are the lines it draws.
+TEST(TextSystem, WrapOffsetsAreTheLayoutsBreaks) {
+    auto& system = *testing::test_text_system();
+    const TextStyle s = style_of(10);
+    const struct {
+        std::string text;
+        float width;
+    } cases[] = {
+        {"one two three four five six seven eight", 40},
+        {"state-of-the-art and more", 30},
+        {"a extraordinarily b", 5},
+        {"short", 200},
+        {"two  spaces   between\twords and a tab", 50},
+        {"Zurücksetzen über Größe und Maß", 60},
+    };
+    for (const auto& c : cases) {
+        const TextLayout laid = system.layout(c.text, s, c.width, 16);
+        std::vector<std::string> cut;
+        std::size_t start = 0;
+        auto take = [&](std::size_t end) {
+            while (end > start && (c.text[end - 1] == ' ' || c.text[end - 1] == '\t')) --end;
+            cut.push_back(c.text.substr(start, end - start));
+        };
+        for (const std::size_t next : system.wrap_offsets(c.text, font_of(s), s.size, c.width)) {
+            take(next);
+            start = next;
+        }
+        take(c.text.size());
+        ASSERT_EQ(cut.size(), laid.lines.size()) << c.text;
+        for (std::size_t i = 0; i < cut.size(); ++i) EXPECT_EQ(cut[i], laid.lines[i].shaped.text) << c.text;
+    }
+}
+
 // Runs come out in visual order: the Latin word is the left run whichever script leads the line.
 TEST(TextSystem, BidiRunsAreOrderedVisually) {
     auto& system = *testing::test_text_system();
