@@ -50,32 +50,38 @@ void TextEdit::replace_selection(std::string_view with) {
     anchor = head = from + with.size();
 }
 
-bool TextEdit::delete_backward() {
-    if (!has_selection()) {
-        if (head == 0) return false;
-        anchor = previous_boundary(head);
-    }
+std::pair<std::size_t, std::size_t> TextEdit::backward_span(bool word) const {
+    if (has_selection()) return {start(), end()};
+    return {word ? word_start_before(head) : previous_boundary(head), head};
+}
+
+std::pair<std::size_t, std::size_t> TextEdit::forward_span(bool word) const {
+    if (has_selection()) return {start(), end()};
+    return {std::min(head, text.size()), word ? word_end_after(head) : next_boundary(head)};
+}
+
+bool TextEdit::take(std::pair<std::size_t, std::size_t> span) {
+    if (span.first == span.second) return false;
+    anchor = span.first;
+    head = span.second;
     replace_selection("");
     return true;
+}
+
+bool TextEdit::delete_backward() {
+    return take(backward_span());
 }
 
 bool TextEdit::delete_word_backward() {
-    if (!has_selection()) move_word_left(true);
-    return delete_backward();
+    return take(backward_span(true));
 }
 
 bool TextEdit::delete_word_forward() {
-    if (!has_selection()) move_word_right(true);
-    return delete_forward();
+    return take(forward_span(true));
 }
 
 bool TextEdit::delete_forward() {
-    if (!has_selection()) {
-        if (head >= text.size()) return false;
-        anchor = next_boundary(head);
-    }
-    replace_selection("");
-    return true;
+    return take(forward_span());
 }
 
 void TextEdit::move_to(std::size_t offset, bool select) {
@@ -99,18 +105,26 @@ void TextEdit::move_right(bool select) {
     }
 }
 
-void TextEdit::move_word_left(bool select) {
-    std::size_t at = head;
+std::size_t TextEdit::word_start_before(std::size_t offset) const {
+    std::size_t at = std::min(offset, text.size());
     while (at > 0 && !word_byte(text[at - 1])) --at;
     while (at > 0 && word_byte(text[at - 1])) --at;
-    move_to(at, select);
+    return at;
+}
+
+std::size_t TextEdit::word_end_after(std::size_t offset) const {
+    std::size_t at = std::min(offset, text.size());
+    while (at < text.size() && !word_byte(text[at])) ++at;
+    while (at < text.size() && word_byte(text[at])) ++at;
+    return at;
+}
+
+void TextEdit::move_word_left(bool select) {
+    move_to(word_start_before(head), select);
 }
 
 void TextEdit::move_word_right(bool select) {
-    std::size_t at = head;
-    while (at < text.size() && !word_byte(text[at])) ++at;
-    while (at < text.size() && word_byte(text[at])) ++at;
-    move_to(at, select);
+    move_to(word_end_after(head), select);
 }
 
 void TextEdit::move_line_start(bool select) {
@@ -140,33 +154,59 @@ namespace {
 constexpr std::size_t kept_steps = 100;
 }  // namespace
 
-void InputState::record_edit(const TextEdit& before, bool typing) {
-    if (!unedited_) unedited_ = before;
-    redo_steps_.clear();
-    if (!(typing && typing_)) {
-        if (undo_steps_.size() == kept_steps) undo_steps_.erase(undo_steps_.begin());
-        undo_steps_.push_back(before);
+bool InputState::replace(std::size_t from, std::size_t to, std::string_view with, bool typing) {
+    to = std::min(to, edit.text.size());
+    from = std::min(from, to);
+    const std::string_view removed = std::string_view(edit.text).substr(from, to - from);
+    if (removed == with) {
+        edit.anchor = edit.head = from + with.size();
+        return false;
     }
+    if (!unedited_) unedited_ = edit;
+    redo_steps_.clear();
+    Step* last = undo_steps_.empty() ? nullptr : &undo_steps_.back();
+    if (typing && typing_ && last && last->at + last->inserted.size() == from) {
+        last->removed += removed;
+        last->inserted += with;
+    } else {
+        if (undo_steps_.size() == kept_steps) undo_steps_.erase(undo_steps_.begin());
+        undo_steps_.push_back({from, std::string(removed), std::string(with), edit.anchor, edit.head});
+    }
+    edit.text.replace(from, to - from, with);
+    edit.anchor = edit.head = from + with.size();
     typing_ = typing;
+    return true;
+}
+
+// Undoing puts the selection back as it was before the step; redoing, as it was when it was undone.
+void InputState::take(Step& step, bool back) {
+    const std::string& gone = back ? step.inserted : step.removed;
+    const std::string& back_in = back ? step.removed : step.inserted;
+    if (back) {
+        step.anchor_after = edit.anchor;
+        step.head_after = edit.head;
+    }
+    edit.text.replace(step.at, gone.size(), back_in);
+    edit.anchor = back ? step.anchor_before : step.anchor_after;
+    edit.head = back ? step.head_before : step.head_after;
+    marked.clear();
 }
 
 bool InputState::undo() {
     typing_ = false;
     if (undo_steps_.empty()) return false;
-    redo_steps_.push_back(std::move(edit));
-    edit = std::move(undo_steps_.back());
+    take(undo_steps_.back(), true);
+    redo_steps_.push_back(std::move(undo_steps_.back()));
     undo_steps_.pop_back();
-    marked.clear();
     return true;
 }
 
 bool InputState::redo() {
     typing_ = false;
     if (redo_steps_.empty()) return false;
-    undo_steps_.push_back(std::move(edit));
-    edit = std::move(redo_steps_.back());
+    take(redo_steps_.back(), false);
+    undo_steps_.push_back(std::move(redo_steps_.back()));
     redo_steps_.pop_back();
-    marked.clear();
     return true;
 }
 

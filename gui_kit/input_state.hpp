@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "gui/app.hpp"
@@ -42,6 +43,10 @@ struct TextEdit {
     // A word back or forward, as the caret steps by words, or the selection when there is one.
     bool delete_word_backward();
     bool delete_word_forward();
+    // What those take, [first, second): the selection, else a character or a word; empty when there is
+    // nothing to take.
+    std::pair<std::size_t, std::size_t> backward_span(bool word = false) const;
+    std::pair<std::size_t, std::size_t> forward_span(bool word = false) const;
     void move_to(std::size_t offset, bool select);
     void move_left(bool select);
     void move_right(bool select);
@@ -54,8 +59,14 @@ struct TextEdit {
 
     std::size_t previous_boundary(std::size_t offset) const;
     std::size_t next_boundary(std::size_t offset) const;
+    std::size_t word_start_before(std::size_t offset) const;
+    std::size_t word_end_after(std::size_t offset) const;
     std::size_t line_start(std::size_t offset) const;
     std::size_t line_end(std::size_t offset) const;
+
+  private:
+    // Deletes [first, second): false when it is empty.
+    bool take(std::pair<std::size_t, std::size_t> span);
 };
 
 // The state of one text input, kept in an entity by the view that owns the input.
@@ -80,9 +91,10 @@ class InputState {
         forget_edits();
     }
 
-    // The input's own undo. `before` is the edit as it stood before a change of the text; typing
-    // that goes on from the last typing joins its step.
-    void record_edit(const TextEdit& before, bool typing);
+    // Replaces [from, to) of the text with `with`, the caret after it, as a step of the input's own
+    // undo; typing that goes on where the last typing ended joins its step. False when the text
+    // stayed as it was.
+    bool replace(std::size_t from, std::size_t to, std::string_view with, bool typing);
     // Any change that is not typing ends a run of typing.
     void end_typing() { typing_ = false; }
     // False, with nothing changed, when there is no step to take back or redo.
@@ -106,9 +118,19 @@ class InputState {
     std::optional<float> goal_x;
 
   private:
+    // What one step changed, so that a step of a book-length text holds its edit, not the text.
+    struct Step {
+        std::size_t at = 0;
+        std::string removed;
+        std::string inserted;
+        std::size_t anchor_before = 0, head_before = 0;
+        std::size_t anchor_after = 0, head_after = 0;  // as it was when the step was undone
+    };
+    void take(Step& step, bool back);
+
     bool multi_line_;
-    std::vector<TextEdit> undo_steps_;
-    std::vector<TextEdit> redo_steps_;
+    std::vector<Step> undo_steps_;
+    std::vector<Step> redo_steps_;
     // The text before the first of the steps, which the oldest steps may no longer hold.
     std::optional<TextEdit> unedited_;
     bool typing_ = false;

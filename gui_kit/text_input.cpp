@@ -20,17 +20,24 @@ namespace {
 
 using Entity = gui::Entity<InputState>;
 
-// Applies an edit, keeping the one before it for undo, and emits Change when the text changed.
+// What an edit replaces, [from, to), and with what.
+struct Replacement {
+    std::size_t from = 0;
+    std::size_t to = 0;
+    std::string with;
+};
+
+Replacement of_selection(const TextEdit& e, std::string with) {
+    return {e.start(), e.end(), std::move(with)};
+}
+
+// Applies an edit as a step of the input's undo, and emits Change when the text changed.
 template <typename F>
-void edit(gui::App& app, const Entity& entity, F&& f, bool typing = false) {
+void edit(gui::App& app, const Entity& entity, F&& replacement, bool typing = false) {
     entity.update(app, [&](InputState& s, gui::Context<InputState>& cx) {
-        const TextEdit before = s.edit;
-        f(s, cx);
+        const Replacement r = replacement(s.edit);
         s.marked.clear();
-        if (s.edit.text != before.text) {
-            s.record_edit(before, typing);
-            cx.emit(InputEvent{InputEvent::Kind::Change});
-        }
+        if (s.replace(r.from, r.to, r.with, typing)) cx.emit(InputEvent{InputEvent::Kind::Change});
         cx.notify();
     });
 }
@@ -39,13 +46,13 @@ void edit(gui::App& app, const Entity& entity, F&& f, bool typing = false) {
 // views around: after a field's Enter has applied its text, Ctrl+Z takes that change back.
 void step_history(gui::Window& window, gui::App& app, const Entity& entity, bool back) {
     entity.update(app, [&](InputState& s, gui::Context<InputState>& cx) {
-        const std::string before = s.text();
         if (!(back ? s.undo() : s.redo())) {
             window.propagate_action();
             return;
         }
         s.goal_x.reset();
-        if (s.text() != before) cx.emit(InputEvent{InputEvent::Kind::Change});
+        // A step is only kept when it changed the text.
+        cx.emit(InputEvent{InputEvent::Kind::Change});
         cx.notify();
     });
 }
@@ -81,9 +88,10 @@ class Handler final : public gui::InputHandler {
   public:
     Handler(gui::App& app, Entity entity) : app_(app), entity_(std::move(entity)) {}
     void insert_text(std::string_view text) override {
+        const bool multi_line = entity_.read(app_).multi_line();
         edit(
-            app_, entity_,
-            [&](InputState& s, auto&) { s.edit.replace_selection(input_text(text, s.multi_line())); }, true);
+            app_, entity_, [&](const TextEdit& e) { return of_selection(e, input_text(text, multi_line)); },
+            true);
     }
     void set_marked_text(std::string_view text, int) override {
         entity_.update(app_, [&](InputState& s, gui::Context<InputState>& cx) {
@@ -366,16 +374,28 @@ void add_edit_actions(gui::Div& box, const Entity& entity, bool multi, const Tex
         .on_action<SelectAll>(moving([](TextEdit& t) { t.select_all(); }))
         .on_action<SelectNone>(moving([](TextEdit& t) { t.move_to(t.head, false); }))
         .on_action<Backspace>([entity](const Backspace&, gui::Window&, gui::App& app) {
-            edit(app, entity, [](InputState& st, auto&) { st.edit.delete_backward(); });
+            edit(app, entity, [](const TextEdit& e) {
+                const auto [from, to] = e.backward_span();
+                return Replacement{from, to, ""};
+            });
         })
         .on_action<Delete>([entity](const Delete&, gui::Window&, gui::App& app) {
-            edit(app, entity, [](InputState& st, auto&) { st.edit.delete_forward(); });
+            edit(app, entity, [](const TextEdit& e) {
+                const auto [from, to] = e.forward_span();
+                return Replacement{from, to, ""};
+            });
         })
         .on_action<BackspaceWord>([entity](const BackspaceWord&, gui::Window&, gui::App& app) {
-            edit(app, entity, [](InputState& st, auto&) { st.edit.delete_word_backward(); });
+            edit(app, entity, [](const TextEdit& e) {
+                const auto [from, to] = e.backward_span(true);
+                return Replacement{from, to, ""};
+            });
         })
         .on_action<DeleteWord>([entity](const DeleteWord&, gui::Window&, gui::App& app) {
-            edit(app, entity, [](InputState& st, auto&) { st.edit.delete_word_forward(); });
+            edit(app, entity, [](const TextEdit& e) {
+                const auto [from, to] = e.forward_span(true);
+                return Replacement{from, to, ""};
+            });
         })
         .on_action<Copy>([entity](const Copy&, gui::Window&, gui::App& app) {
             const auto& st = entity.read(app);
@@ -385,17 +405,16 @@ void add_edit_actions(gui::Div& box, const Entity& entity, bool multi, const Tex
             const auto& st = entity.read(app);
             if (!st.edit.has_selection()) return;
             app.clipboard().write_text(std::string(st.edit.selected()));
-            edit(app, entity, [](InputState& s2, auto&) { s2.edit.replace_selection(""); });
+            edit(app, entity, [](const TextEdit& e) { return of_selection(e, ""); });
         })
         .on_action<Paste>([entity, multi](const Paste&, gui::Window&, gui::App& app) {
             const auto text = app.clipboard().read_text();
             if (!text) return;
-            edit(app, entity,
-                 [&](InputState& st, auto&) { st.edit.replace_selection(input_text(*text, multi)); });
+            edit(app, entity, [&](const TextEdit& e) { return of_selection(e, input_text(*text, multi)); });
         })
         .on_action<Enter>([entity, multi, on_enter](const Enter&, gui::Window& w, gui::App& app) {
             if (multi) {
-                edit(app, entity, [](InputState& st, auto&) { st.edit.replace_selection("\n"); });
+                edit(app, entity, [](const TextEdit& e) { return of_selection(e, "\n"); });
             } else {
                 if (on_enter) on_enter(w, app);
                 // Enter applies what was typed: its steps are no longer the input's to take back.
@@ -429,7 +448,7 @@ void add_edit_actions(gui::Div& box, const Entity& entity, bool multi, const Tex
         .on_action<Ignore>([](const Ignore&, gui::Window&, gui::App&) {})
         .on_action<Newline>([entity, multi](const Newline&, gui::Window&, gui::App& app) {
             if (!multi) return;
-            edit(app, entity, [](InputState& st, auto&) { st.edit.replace_selection("\n"); });
+            edit(app, entity, [](const TextEdit& e) { return of_selection(e, "\n"); });
         });
     if (multi) {
         std::move(box)
