@@ -254,7 +254,7 @@ std::uint32_t count_list_item(BookState& book, const List& list, const Numbered&
 
 // The item a list paragraph is written as, its number counted on.
 ListItem item_of(BookState& book, const List& list, std::string paragraph_class) {
-    ListItem item{std::min<unsigned>(list.level, kListLevels - 1), list.kind, 0, std::move(paragraph_class)};
+    ListItem item{std::min<unsigned>(list.level, kListLevels - 1), list.kind, 0, std::move(paragraph_class), {}};
     if (const auto* numbered = std::get_if<Numbered>(&list.kind))
         item.number = count_list_item(book, list, *numbered);
     return item;
@@ -286,7 +286,9 @@ void write_paragraph(BookState& book, const Para& para) {
         return;
     }
     if (list_item) {
-        book.lists.start_item(out, item_of(book, *resolved.list, cls));
+        ListItem item = item_of(book, *resolved.list, cls);
+        item.marks = marks;
+        book.lists.start_item(out, item);
         // The item stays open for a deeper list; its notes go inside it.
         out += inline_html;
         out += std::exchange(book.inline_state.asides, {});

@@ -150,8 +150,9 @@ void EpubLists::start_item(std::string& out, const ListItem& item) {
         if (item.number != list.next) value = fmt::format(" value=\"{}\"", item.number);
         list.next = item.number + (item.number < std::numeric_limits<std::uint32_t>::max() ? 1 : 0);
     }
-    out += item.paragraph_class.empty() ? fmt::format("<li{}>", value)
-                                        : fmt::format("<li class=\"{}\"{}>", item.paragraph_class, value);
+    out += item.paragraph_class.empty()
+               ? fmt::format("<li{}{}>", value, item.marks)
+               : fmt::format("<li class=\"{}\"{}{}>", item.paragraph_class, value, item.marks);
 }
 
 void EpubLists::close_last(std::string& out) {

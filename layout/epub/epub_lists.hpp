@@ -24,6 +24,7 @@ struct ListItem {
     model::ListKind kind;
     std::uint32_t number = 0;  // what a numbered item shows
     std::string paragraph_class;
+    std::string marks;  // the paragraph's direction and language attributes, each with its space
 };
 
 // The lists a story's list paragraphs are open in, each with its last item open, so that a deeper item

@@ -462,6 +462,17 @@ TEST(EpubContent, ListsNestByLevelWithTheirMarkersOutOfTheText) {
     std::filesystem::remove_all(folder);
 }
 
+// A list item keeps its paragraph's direction, as a paragraph does.
+TEST(EpubContent, AListItemIsMarkedWithItsDirection) {
+    Para hebrew = list_para("\u05E9\u05DC\u05D5\u05DD", Bullet{U'\u2022'}, 0);
+    hebrew.props->direction = Direction::RightToLeft;
+    Para english = list_para("Hello", Bullet{U'\u2022'}, 0);
+    english.props->direction = Direction::LeftToRight;
+    const std::string body = build_epub_content(story_document({hebrew, english})).body;
+    EXPECT_NE(body.find("<li class=\"p-list\" dir=\"rtl\">\u05E9"), std::string::npos) << body;
+    EXPECT_NE(body.find("<li class=\"p-list\" dir=\"ltr\">Hello"), std::string::npos) << body;
+}
+
 // A number's suffix other than the point every reader writes is its list's counter style, so that "a)"
 // and "1" without a point read as they print.
 TEST(EpubContent, ANumbersSuffixIsItsListsCounterStyle) {
