@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "base/utf8.hpp"
 #include "docimport/paragraph_edits.hpp"
@@ -31,14 +32,15 @@ bool all_ascii_digits(std::string_view text) {
 }
 
 std::optional<std::uint8_t> style_heading(const RtfBlocks& blocks) {
-    if (blocks.style) {
-        const auto name = blocks.style_names.find(*blocks.style);
+    if (blocks.props.style) {
+        const auto name = blocks.style_names.find(*blocks.props.style);
         if (name != blocks.style_names.end()) {
             if (const auto level = heading_level_of_style(name->second)) return level;
         }
     }
-    if (blocks.outline_level && *blocks.outline_level < 9) {
-        return static_cast<std::uint8_t>(*blocks.outline_level < 2 ? *blocks.outline_level + 1 : 3);
+    if (blocks.props.outline_level && *blocks.props.outline_level < 9) {
+        return static_cast<std::uint8_t>(*blocks.props.outline_level < 2 ? *blocks.props.outline_level + 1
+                                                                         : 3);
     }
     return std::nullopt;
 }
@@ -68,17 +70,17 @@ void close_nested_tables(RtfBlocks& blocks, std::size_t depth) {
 
 // The nested table that the paragraph's nesting puts it in, with the tables around it opened.
 RtfBlocks::NestedTable& open_nested_table(RtfBlocks& blocks) {
-    while (blocks.nested.size() < blocks.nesting - 1u) blocks.nested.emplace_back();
-    return blocks.nested[blocks.nesting - 2u];
+    while (blocks.nested.size() < blocks.props.nesting - 1u) blocks.nested.emplace_back();
+    return blocks.nested[blocks.props.nesting - 2u];
 }
 
 // Where the paragraph that ends in a cell goes: the cell of its nesting.
 std::vector<ImportBlock>& open_cell_blocks(RtfBlocks& blocks) {
-    if (blocks.nesting < 2) {
+    if (blocks.props.nesting < 2) {
         close_nested_tables(blocks, 1);
         return blocks.cell_blocks;
     }
-    close_nested_tables(blocks, blocks.nesting);
+    close_nested_tables(blocks, blocks.props.nesting);
     return open_nested_table(blocks).cell_blocks;
 }
 
@@ -92,14 +94,7 @@ int hex_value(char c) {
 }  // namespace
 
 void RtfBlocks::reset_paragraph_properties() {
-    style.reset();
-    left_indent = 0;
-    outline_level.reset();
-    in_table = false;
-    nesting = 0;
-    list = false;
-    align = ImportAlign::Start;
-    list_level = 0;
+    props = ParagraphProps{};
 }
 
 void RtfBlocks::start_picture() {
@@ -116,16 +111,16 @@ void end_rtf_paragraph(RtfBlocks& blocks, bool cell_end) {
     count_block(blocks);
     ImportParagraph paragraph = std::move(blocks.paragraph);
     blocks.paragraph = ImportParagraph{};
-    const std::uint8_t steps = indent_steps(blocks.left_indent);
+    const std::uint8_t steps = indent_steps(blocks.props.left_indent);
     if (const auto level = style_heading(blocks)) {
         paragraph.style = ImportStyle::Heading;
         paragraph.heading_level = *level;
-        paragraph.align = blocks.align;
+        paragraph.align = blocks.props.align;
         paragraph.indent = steps;
         paragraph.marker.reset();
     } else {
         paragraph.style = ImportStyle::Body;
-        paragraph.align = blocks.align;
+        paragraph.align = blocks.props.align;
         if (blocks.list_item) {
             if (blocks.list_text.empty()) {
                 paragraph.marker = "\u2022";
@@ -133,11 +128,11 @@ void end_rtf_paragraph(RtfBlocks& blocks, bool cell_end) {
                 paragraph.marker =
                     all_ascii_digits(blocks.list_text) ? blocks.list_text + "." : blocks.list_text;
             }
-        } else if (blocks.list) {
+        } else if (blocks.props.list) {
             paragraph.marker = "\u2022";
         }
         if (paragraph.marker) {
-            paragraph.list_level = blocks.list_level;
+            paragraph.list_level = blocks.props.list_level;
             paragraph.indent = 0;
         } else {
             paragraph.indent = steps;
@@ -166,10 +161,14 @@ void end_rtf_paragraph(RtfBlocks& blocks, bool cell_end) {
         }
     }
     blocks.reset_stats();
-    if (!(cell_end || blocks.in_table)) {
+    if (!(cell_end || blocks.props.in_table)) {
         close_nested_tables(blocks, 0);
         place_pending_table(blocks);
         blocks.blocks.push_back(ImportBlock{std::move(paragraph)});
+        if (blocks.held.empty()) {
+            for (ImportBlock& block : std::exchange(blocks.box_blocks, {}))
+                blocks.blocks.push_back(std::move(block));
+        }
     } else if (!paragraph.runs.empty() || paragraph.marker) {
         open_cell_blocks(blocks).push_back(ImportBlock{std::move(paragraph)});
     }
@@ -217,15 +216,43 @@ void end_rtf_row(RtfBlocks& blocks) {
     }
     row.cells = merge_rtf_row_cells(blocks, std::move(cells));
     table.rows.push_back(std::move(row));
-    blocks.in_table = false;
+    blocks.props.in_table = false;
+}
+
+bool open_rtf_text_box(RtfBlocks& blocks) {
+    if (blocks.props.in_table || blocks.pending_table || blocks.held.size() >= 4) return false;
+    blocks.held.push_back(RtfBlocks::HeldParagraph{
+        std::exchange(blocks.paragraph, {}), blocks.stats, blocks.props, blocks.list_item,
+        std::exchange(blocks.list_text, {}), blocks.blocks.size()});
+    blocks.reset_stats();
+    blocks.reset_paragraph_properties();
+    blocks.list_item = false;
+    return true;
+}
+
+void close_rtf_text_box(RtfBlocks& blocks) {
+    if (blocks.held.empty()) return;
+    if (!blocks.paragraph.runs.empty()) end_rtf_paragraph(blocks, false);
+    place_pending_table(blocks);
+    RtfBlocks::HeldParagraph held = std::move(blocks.held.back());
+    blocks.held.pop_back();
+    const auto first =
+        blocks.blocks.begin() + static_cast<std::ptrdiff_t>(std::min(held.first_block, blocks.blocks.size()));
+    for (auto it = first; it != blocks.blocks.end(); ++it) blocks.box_blocks.push_back(std::move(*it));
+    blocks.blocks.erase(first, blocks.blocks.end());
+    blocks.paragraph = std::move(held.paragraph);
+    blocks.stats = held.stats;
+    blocks.props = held.props;
+    blocks.list_item = held.list_item;
+    blocks.list_text = std::move(held.list_text);
 }
 
 void end_rtf_nested_cell(RtfBlocks& blocks) {
     count_block(blocks);
-    if (blocks.nesting < 2) blocks.nesting = 2;
+    if (blocks.props.nesting < 2) blocks.props.nesting = 2;
     end_rtf_paragraph(blocks, true);
     RtfBlocks::NestedTable& nested = open_nested_table(blocks);
-    close_nested_tables(blocks, blocks.nesting);
+    close_nested_tables(blocks, blocks.props.nesting);
     ImportCell cell;
     cell.blocks = std::move(nested.cell_blocks);
     nested.cell_blocks.clear();
@@ -233,8 +260,8 @@ void end_rtf_nested_cell(RtfBlocks& blocks) {
 }
 
 void end_rtf_nested_row(RtfBlocks& blocks) {
-    if (blocks.nesting < 2 || blocks.nested.size() < blocks.nesting - 1u) return;
-    RtfBlocks::NestedTable& nested = blocks.nested[blocks.nesting - 2u];
+    if (blocks.props.nesting < 2 || blocks.nested.size() < blocks.props.nesting - 1u) return;
+    RtfBlocks::NestedTable& nested = blocks.nested[blocks.props.nesting - 2u];
     if (nested.row_cells.empty()) return;
     count_block(blocks);
     ImportRow row;
@@ -291,7 +318,7 @@ void finish_rtf_picture(RtfBlocks& blocks) {
     picture.has_size = blocks.goal_width > 0 && blocks.goal_height > 0;
     picture.width = blocks.goal_width * blocks.scale_x;
     picture.height = blocks.goal_height * blocks.scale_y;
-    const bool in_table = blocks.in_table;
+    const bool in_table = blocks.props.in_table;
     end_rtf_paragraph(blocks, in_table);
     if (in_table) {
         open_cell_blocks(blocks).push_back(ImportBlock{std::move(picture)});
@@ -334,8 +361,10 @@ void store_rtf_style_name(RtfBlocks& blocks) {
 }
 
 void finish_rtf_blocks(RtfBlocks& blocks) {
+    while (!blocks.held.empty()) close_rtf_text_box(blocks);
     if (!blocks.paragraph.runs.empty()) end_rtf_paragraph(blocks, false);
     place_pending_table(blocks);
+    for (ImportBlock& block : std::exchange(blocks.box_blocks, {})) blocks.blocks.push_back(std::move(block));
 }
 
 }  // namespace docimport

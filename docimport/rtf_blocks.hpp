@@ -21,14 +21,17 @@ struct RtfBlocks {
     TextStats stats;
 
     // Paragraph properties, kept until "pard".
-    std::optional<std::int32_t> style;
-    std::int32_t left_indent = 0;
-    std::optional<std::uint8_t> outline_level;
-    bool in_table = false;
-    std::uint8_t nesting = 0;  // "itap": 1 in a table's cell, 2 in a cell of a table nested in one, ...
-    bool list = false;
-    ImportAlign align = ImportAlign::Start;
-    std::uint8_t list_level = 0;
+    struct ParagraphProps {
+        std::optional<std::int32_t> style;
+        std::int32_t left_indent = 0;
+        std::optional<std::uint8_t> outline_level;
+        bool in_table = false;
+        std::uint8_t nesting = 0;  // "itap": 1 in a table's cell, 2 in a cell of a table nested in one, ...
+        bool list = false;
+        ImportAlign align = ImportAlign::Start;
+        std::uint8_t list_level = 0;
+    };
+    ParagraphProps props;
 
     bool list_item = false;
     std::string list_text;
@@ -47,6 +50,19 @@ struct RtfBlocks {
         ImportTable table;
     };
     std::vector<NestedTable> nested;
+
+    // The paragraph a text box stands in, kept while the box's own paragraphs are read, one for each box
+    // open; the box's paragraphs follow it.
+    struct HeldParagraph {
+        ImportParagraph paragraph;
+        TextStats stats;
+        ParagraphProps props;
+        bool list_item = false;
+        std::string list_text;
+        std::size_t first_block = 0;  // of the box's own
+    };
+    std::vector<HeldParagraph> held;
+    std::vector<ImportBlock> box_blocks;  // of the boxes of the paragraph being read
     std::vector<std::int32_t> cell_edges;
     bool header_row = false;
     // How each cell of the row definition merges with the cells beside and above it, one per "cellx",
@@ -94,6 +110,10 @@ struct RtfBlocks {
 void end_rtf_paragraph(RtfBlocks& blocks, bool cell_end);
 void end_rtf_cell(RtfBlocks& blocks);
 void end_rtf_row(RtfBlocks& blocks);
+// "shptxt": a text box's text begins; false where it cannot be read apart, in a table.
+bool open_rtf_text_box(RtfBlocks& blocks);
+// The text box's group ends.
+void close_rtf_text_box(RtfBlocks& blocks);
 // "nestcell" and "nestrow": a cell and a row of a table nested in a cell end.
 void end_rtf_nested_cell(RtfBlocks& blocks);
 void end_rtf_nested_row(RtfBlocks& blocks);

@@ -53,12 +53,13 @@ struct RtfGroup {
     float raised_from = 12;
     RunFlags flags;
     bool hidden = false;
-    bool deleted = false;  // a tracked deletion, which the text as it now stands leaves out
+    bool deleted = false;   // a tracked deletion, which the text as it now stands leaves out
+    bool text_box = false;  // the group of a text box's text
     RtfDestination destination = RtfDestination::Text;
     std::optional<std::string> link;  // the target of the hyperlink field the text stands in
 };
 
-constexpr std::array<std::string_view, 37> kSkippedDestinations = {
+constexpr std::array<std::string_view, 36> kSkippedDestinations = {
     "info",         "object",    "header",    "headerl",
     "headerr",      "headerf",   "footer",    "footerl",
     "footerr",      "footerf",   "footnote",  "annotation",
@@ -67,8 +68,7 @@ constexpr std::array<std::string_view, 37> kSkippedDestinations = {
     "latentstyles", "datastore", "listtable", "listoverridetable",
     "rsidtbl",      "generator", "mmathPr",   "pgdsctbl",
     "filetbl",      "revtbl",    "bkmkstart", "bkmkend",
-    "shpinst",      "sp",        "sn",        "sv",
-    "nonesttables",
+    "sp",           "sn",        "sv",        "nonesttables",
 };
 
 bool is_skipped_destination(std::string_view word) {
@@ -144,6 +144,7 @@ class RtfReader {
         RtfGroup next = groups_.empty() ? RtfGroup{} : groups_.back();
         next.declares_style = false;
         next.declared_style = 0;
+        next.text_box = false;
         next.opened_size = next.font_size;
         groups_.push_back(next);
     }
@@ -162,6 +163,7 @@ class RtfReader {
         if (closed.destination == RtfDestination::ListText && !outer_same) fix_rtf_list_text(blocks_);
         if (closed.destination == RtfDestination::Footnote && !outer_same && blocks_.account.add_block())
             add_footnote(blocks_.paragraph, footnote_text_);
+        if (closed.text_box) close_rtf_text_box(blocks_);
         if (closed.destination == RtfDestination::StyleSheet && closed.declares_style)
             store_rtf_style_name(blocks_);
         // The field's result, which follows its instruction, links to the target the instruction names.
@@ -352,8 +354,17 @@ class RtfReader {
             field_instruction_.clear();
             return;
         }
+        // A text box's paragraphs follow the one it stands in; in a table they cannot be told apart.
+        if (word == "shptxt" && d == RtfDestination::Text) {
+            if (open_rtf_text_box(blocks_)) {
+                g->text_box = true;
+            } else {
+                g->destination = RtfDestination::Skip;
+            }
+            return;
+        }
         // The row of a nested table is defined and ended in a group of its own.
-        if (word == "shp" || word == "shptxt" || word == "shppict" || word == "nesttableprops") return;
+        if (word == "shp" || word == "shpinst" || word == "shppict" || word == "nesttableprops") return;
         if (is_skipped_destination(word) || ignorable_) {
             g->destination = RtfDestination::Skip;
             return;
@@ -522,38 +533,38 @@ class RtfReader {
         } else if (word == "pagebb") {
             // A paragraph that starts a page, as word processors write a page break of their own; given
             // before its text, so the break goes before the paragraph.
-            if (text && blocks_.paragraph.runs.empty() && !blocks_.pending_table && !blocks_.in_table)
+            if (text && blocks_.paragraph.runs.empty() && !blocks_.pending_table && !blocks_.props.in_table)
                 blocks_.blocks.push_back(ImportBlock{ImportBlock::PageBreak{}});
         } else if (word == "pard") {
             if (text) blocks_.reset_paragraph_properties();
         } else if (word == "s") {
-            if (text) blocks_.style = number;
+            if (text) blocks_.props.style = number;
         } else if (word == "li") {
-            blocks_.left_indent = number.value_or(0);
+            blocks_.props.left_indent = number.value_or(0);
         } else if (word == "ql") {
-            blocks_.align = ImportAlign::Start;
+            blocks_.props.align = ImportAlign::Start;
         } else if (word == "qc") {
-            blocks_.align = ImportAlign::Center;
+            blocks_.props.align = ImportAlign::Center;
         } else if (word == "qr") {
-            blocks_.align = ImportAlign::Right;
+            blocks_.props.align = ImportAlign::Right;
         } else if (word == "qj" || word == "qd") {
-            blocks_.align = ImportAlign::Justify;
+            blocks_.props.align = ImportAlign::Justify;
         } else if (word == "outlinelevel") {
             if (number) {
-                blocks_.outline_level = static_cast<std::uint8_t>(std::clamp(*number, 0, 9));
+                blocks_.props.outline_level = static_cast<std::uint8_t>(std::clamp(*number, 0, 9));
             } else {
-                blocks_.outline_level.reset();
+                blocks_.props.outline_level.reset();
             }
         } else if (word == "ls") {
-            blocks_.list = true;
+            blocks_.props.list = true;
         } else if (word == "ilvl") {
-            blocks_.list_level = static_cast<std::uint8_t>(std::clamp(number.value_or(0), 0, 8));
+            blocks_.props.list_level = static_cast<std::uint8_t>(std::clamp(number.value_or(0), 0, 8));
         } else if (word == "intbl") {
-            blocks_.in_table = true;
+            blocks_.props.in_table = true;
         } else if (word == "itap") {
-            blocks_.nesting = static_cast<std::uint8_t>(std::clamp(number.value_or(1), 0, 32));
-            if (blocks_.nesting > 0) blocks_.in_table = true;
-        } else if (blocks_.nesting > 1 &&
+            blocks_.props.nesting = static_cast<std::uint8_t>(std::clamp(number.value_or(1), 0, 32));
+            if (blocks_.props.nesting > 0) blocks_.props.in_table = true;
+        } else if (blocks_.props.nesting > 1 &&
                    (word == "trowd" || word == "cellx" || word == "trhdr" || word.starts_with("clm") ||
                     word.starts_with("clvm") || word.starts_with("clcbpat"))) {
             // The definition of a nested table's row, which keeps its cells as they come.

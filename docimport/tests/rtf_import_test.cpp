@@ -93,6 +93,22 @@ TEST(RtfImport, SurrogatePairsAndHyperlinkFields) {
     }
 }
 
+// Word writes a text box's text inside the shape's instructions, with a drawing for older readers: the
+// box's paragraphs follow the one the shape stands in, read once; in a table's cell, where they cannot
+// stand apart, they are left out as before.
+TEST(RtfImport, TextBoxesFollowTheirParagraph) {
+    const auto shape = [](const std::string& text) {
+        return "{\\shp{\\*\\shpinst\\shpleft0\\shpright2000{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt "
+               "\\pard\\plain " +
+               text + "\\par}}{\\shprslt{\\*\\do\\dobxcolumn\\dptxbx{\\dptxbxtext\\pard " + text +
+               "\\par}}}}";
+    };
+    EXPECT_EQ(describe_rtf("\\pard\\qc {\\b Before} " + shape("boxed {\\i text}\\par second") + "after\\par" +
+                           "\\trowd\\cellx1000\\intbl cell " + shape("lost") + "\\cell\\row\\pard end\\par"),
+              (std::vector<std::string>{"p [b:Before] after", "p boxed [i:text]", "p second", "table", " row",
+                                        "  cell*1", "   p cell ", "p end"}));
+}
+
 // Text deleted by a tracked change is left out, in the body and in a note, as the text now stands;
 // inserted text stays.
 TEST(RtfImport, TrackedDeletionsAreLeftOut) {
