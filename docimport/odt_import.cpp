@@ -98,6 +98,7 @@ class OdtImport {
             if (is_named(child, "hidden-paragraph") && is_hidden_field(child)) return;
         }
         ImportParagraph paragraph;
+        kept_label_followed_by_.reset();
         const std::optional<std::string> style_name = xml_attribute(element, "style-name");
         if (heading) {
             paragraph.style = ImportStyle::Heading;
@@ -226,7 +227,12 @@ class OdtImport {
         }
         for (std::size_t deeper = level; deeper < outline_numbers_.size(); ++deeper)
             outline_numbers_[deeper] = 0;
-        if (first_child_named(heading, "number")) return std::nullopt;
+        if (first_child_named(heading, "number")) {
+            // The file keeps the label: it is followed as the style says, as LibreOffice shows it.
+            if ((*levels)[level - 1].kind == OdtListLevel::Kind::Number)
+                kept_label_followed_by_ = (*levels)[level - 1].followed_by;
+            return std::nullopt;
+        }
         std::vector<std::uint64_t> numbers(outline_numbers_.begin(), outline_numbers_.begin() + level);
         for (std::uint64_t& outer : numbers) outer = std::max<std::uint64_t>(outer, 1);
         const OdtListLevel& format = (*levels)[level - 1];
@@ -385,6 +391,11 @@ class OdtImport {
             const std::string_view name = local_name(child);
             // The label a writer kept of the item's number: the marker shows it already.
             if (name == "number" && paragraph.marker) continue;
+            if (name == "number" && kept_label_followed_by_) {
+                read_inline(child, paragraph, flags, link, after, depth + 1);
+                add_text(paragraph, *std::exchange(kept_label_followed_by_, std::nullopt), flags, link);
+                continue;
+            }
             if (name == "s") {
                 std::uint64_t n = 1;
                 if (auto text = xml_attribute(child, "c")) {
@@ -511,7 +522,8 @@ class OdtImport {
     OdtStyles styles_;
     OdtListStyles list_styles_;
     std::optional<std::string> outline_style_;
-    std::array<std::uint64_t, 10> outline_numbers_{};  // of the headings so far, by level
+    std::array<std::uint64_t, 10> outline_numbers_{};    // of the headings so far, by level
+    std::optional<std::string> kept_label_followed_by_;  // after the label a heading keeps of its own
     // The last item number of the lists read so far that are not inside another, for lists that go on.
     std::map<std::string, std::uint64_t> list_ends_by_id_;
     std::map<std::string, std::uint64_t> list_ends_by_style_;

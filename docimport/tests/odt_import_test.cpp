@@ -470,7 +470,8 @@ TEST(OdtImport, PicturesAreReadOnceAndMissingOnesSkipped) {
 // in, beside the frame's pictures in their order; a box in a box follows its own paragraph.
 // LibreOffice numbers headings by the outline style, keeping no label in the file: each heading shows
 // its number, the levels above its own as the style says, with what the style puts after it; a heading
-// that is a list header shows none, a start value starts the count again.
+// that is a list header shows none, a start value starts the count again, and a label the file keeps is
+// followed as the style says.
 TEST(OdtImport, HeadingsShowTheNumbersOfTheOutlineStyle) {
     const auto level = [](int n, const std::string& attributes, const std::string& followed) {
         return "<text:outline-level-style text:level='" + std::to_string(n) + "' " + attributes +
@@ -496,7 +497,7 @@ TEST(OdtImport, HeadingsShowTheNumbersOfTheOutlineStyle) {
     ASSERT_TRUE(result);
     EXPECT_EQ(test::outline(result->blocks),
               (std::vector<std::string>{"1\tIntro", "1.1) Background", "1.2) Scope", "Unnumbered",
-                                        "2\tMethods", "Appendix", "7\tAgain", "9.9Kept"}));
+                                        "2\tMethods", "Appendix", "7\tAgain", "9.9 Kept"}));
 }
 
 TEST(OdtImport, TextBoxesFollowTheirParagraph) {
