@@ -66,6 +66,8 @@ class OdtImport {
                 read_list(child, out, list);
             } else if (name == "table") {
                 read_table(child, out);
+            } else if (name == "numbered-paragraph") {
+                read_numbered_paragraph(child, out);
             } else if (name == "section") {
                 // A section set not to show, as LibreOffice writes a hidden one, shows nothing.
                 if (xml_attribute(child, "display") != std::optional<std::string>("none") &&
@@ -174,6 +176,23 @@ class OdtImport {
         if (depth != 0 || first) return;
         if (auto id = xml_attribute(element, "id")) list_ends_by_id_[*id] = number;
         if (style_name) list_ends_by_style_[*style_name] = number;
+    }
+
+    // A paragraph numbered on its own, as some writers write a list: its level, and the label it keeps.
+    void read_numbered_paragraph(pugi::xml_node element, std::vector<ImportBlock>& out) {
+        std::uint64_t level = 1;
+        if (auto text = xml_attribute(element, "level")) {
+            if (auto value = parse_unsigned(*text, 255); value && *value != 0)
+                level = std::min<std::uint64_t>(*value, 10);
+        }
+        const auto depth = static_cast<std::uint8_t>(level - 1);
+        OdtListContext context{
+            depth, std::string(list_bullet(depth)), xml_attribute(element, "style-name"), {}};
+        if (const pugi::xml_node number = first_child_named(element, "number")) {
+            const std::string label(trim_white_space(odt_note_text(number)));
+            if (!label.empty()) context.marker = label;
+        }
+        read_body(element, out, context);
     }
 
     // The last number of the list this one goes on from: the one it names, or with continue-numbering the

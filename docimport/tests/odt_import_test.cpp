@@ -383,6 +383,13 @@ TEST(OdtImport, ListLabelsStartsAndOverrides) {
          list(" text:style-name='Multi'", {"<text:p><text:number>1.</text:number>a</text:p>"}) +
              "<text:h text:outline-level='1'><text:number>2.</text:number>Intro</text:h>",
          {"p 1.@0 a", "h1 2.Intro"}},
+        {"paragraphs numbered on their own",
+         styles,
+         "<text:numbered-paragraph text:list-id='l' text:level='1'><text:number>1.</text:number><text:p>one"
+         "</text:p></text:numbered-paragraph><text:numbered-paragraph text:list-id='l' text:level='2'>"
+         "<text:number>a)</text:number><text:p>sub</text:p></text:numbered-paragraph>"
+         "<text:numbered-paragraph><text:p>bare</text:p></text:numbered-paragraph>",
+         {"p 1.@0 one", "p a)@1 sub", "p \u2022@0 bare"}},
         {"headings in the outline style",
          styles,
          list(" text:style-name='Outline'", {"<text:h text:outline-level='1'>Title</text:h>" +
