@@ -15,7 +15,9 @@
 #include "layout/compose/heading_text.hpp"
 #include "layout/compose/text_variables.hpp"
 #include "layout/epub/epub_content.hpp"
+#include "layout/epub/epub_frame_links.hpp"
 #include "layout/epub/epub_page_targets.hpp"
+#include "layout/epub/epub_pictures.hpp"
 #include "layout/epub/epub_table_places.hpp"
 #include "layout/epub/epub_text_marks.hpp"
 #include "layout/epub/epub_writer.hpp"
@@ -60,7 +62,10 @@ class DocumentMarks {
     }
 
     Marks marks() {
+        const auto frame_links = layout::epub::story_frame_links(document_);
         for (const Story* story : stories_) {
+            const auto framed = frame_links.find(story->id);
+            frame_link_ = framed == frame_links.end() ? nullptr : &framed->second;
             for (const Block& block : story->blocks) {
                 if (const auto* para = std::get_if<Para>(&block)) {
                     add_paragraph(*para, false);
@@ -70,6 +75,17 @@ class DocumentMarks {
                 add_row_groups(table);
                 for (const Cell& cell : table.cells)
                     for (const Para& para : cell.paragraphs) add_paragraph(para, true);
+            }
+        }
+        // A picture that links to a page.
+        for (std::size_t p = 0; p < document_.pages.size(); ++p) {
+            std::vector<const Item*> items;
+            layout::epub::collect_visible_items(*document_.pages[p].items, items);
+            for (const Item* item : items) {
+                const auto* image = as_image_frame(*item);
+                if (image && image->asset && layout::epub::book_shows_picture(document_, *image->asset) &&
+                    item->link && leads_to_page(*item->link))
+                    marks_[std::string(kLinkWithin)].push_back(fmt::format("a picture of page {}", p + 1));
             }
         }
         return std::move(marks_);
@@ -111,15 +127,19 @@ class DocumentMarks {
     }
 
     // A run's link within the book: to a page the book holds the target of, or a cross-reference's to its
-    // target; an address of its own comes first, and a cross-reference showing nothing is left out.
+    // target, or its frame's to a page; an address of its own comes first, and a cross-reference showing
+    // nothing is left out.
     bool links_within(const Run& run, const CrossRef* ref) const {
+        const bool found = ref && targets_.contains(layout::compose::cross_ref_key(ref->target));
+        if (ref && (found ? !shows_text(*ref) : ref->missing.empty())) return false;
         if (layout::epub::epub_link_address(run.link ? &*run.link : nullptr)) return false;
-        const auto* page = run.link ? std::get_if<PageLink>(&*run.link) : nullptr;
-        const bool to_page = page && pages_.contains(page->index);
-        if (!ref) return to_page;
-        const bool found = targets_.contains(layout::compose::cross_ref_key(ref->target));
-        if (!found) return to_page && !ref->missing.empty();
-        return shows_text(*ref);
+        if (run.link) return found || leads_to_page(*run.link);
+        return found || (frame_link_ && leads_to_page(*frame_link_));
+    }
+
+    bool leads_to_page(const Link& link) const {
+        const auto* page = std::get_if<PageLink>(&link);
+        return page && pages_.contains(page->index);
     }
 
     void add_language(const std::optional<std::string>& language, std::string_view around, const Para& para) {
@@ -170,6 +190,7 @@ class DocumentMarks {
     std::vector<const Story*> stories_;
     std::unordered_map<std::string, std::string> targets_;  // key -> its text
     std::unordered_map<std::uint64_t, layout::epub::PageTarget> pages_;
+    const Link* frame_link_ = nullptr;  // the link of the frames of the story looked at
     Marks marks_;
 };
 

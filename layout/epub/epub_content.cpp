@@ -254,7 +254,8 @@ std::uint32_t count_list_item(BookState& book, const List& list, const Numbered&
 
 // The item a list paragraph is written as, its number counted on.
 ListItem item_of(BookState& book, const List& list, std::string paragraph_class) {
-    ListItem item{std::min<unsigned>(list.level, kListLevels - 1), list.kind, 0, std::move(paragraph_class), {}};
+    ListItem item{
+        std::min<unsigned>(list.level, kListLevels - 1), list.kind, 0, std::move(paragraph_class), {}};
     if (const auto* numbered = std::get_if<Numbered>(&list.kind))
         item.number = count_list_item(book, list, *numbered);
     return item;
@@ -418,13 +419,23 @@ void write_table(BookState& book, const Table& table) {
     out += std::exchange(book.inline_state.asides, {});
 }
 
+// Where a link leads in the book, as an attribute writes it: an address with a scheme, or the mark of a
+// page whose target the book holds; none for any other.
+std::optional<std::string> book_href(const Link* link, const EpubInlineState& state) {
+    if (const auto address = epub_link_address(link)) return escape_epub_attr(*address);
+    const auto* page = link ? std::get_if<PageLink>(link) : nullptr;
+    if (!page || !state.pages || !state.pages->contains(page->index)) return std::nullopt;
+    return "#" + epub_page_id(page->index);
+}
+
 void write_picture(BookState& book, const Unit& unit) {
     // The document holds no description of a picture; its file name would be read out in its place.
     const auto file = add_book_picture(book.document, book.content.pictures, unit.id);
     if (!file) return;
     std::string image = fmt::format("<img src=\"{}\" alt=\"\"/>", *file);
-    if (const auto address = epub_link_address(unit.item && unit.item->link ? &*unit.item->link : nullptr))
-        image = fmt::format("<a href=\"{}\">{}</a>", escape_epub_attr(*address), image);
+    if (const auto href =
+            book_href(unit.item && unit.item->link ? &*unit.item->link : nullptr, book.inline_state))
+        image = fmt::format("<a href=\"{}\">{}</a>", *href, image);
     std::string id;
     for (const auto& [page, target] : *book.inline_state.pages)
         if (target.picture == unit.item) id = fmt::format(" id=\"{}\"", epub_page_id(page));
@@ -463,13 +474,6 @@ const std::string* cross_ref_target_id(const Run& run, const EpubInlineState& st
     if (!ref) return nullptr;
     const auto found = state.target_ids.find(compose::cross_ref_key(ref->target));
     return found == state.target_ids.end() ? nullptr : &found->second;
-}
-
-// The id a run's link to a page leads to, where the book holds that page's target.
-std::optional<std::string> page_address(const Run& run, const EpubInlineState& state) {
-    const auto* page = run.link ? std::get_if<PageLink>(&*run.link) : nullptr;
-    if (!page || !state.pages || !state.pages->contains(page->index)) return std::nullopt;
-    return epub_page_id(page->index);
 }
 
 // The marks of the pages whose target is the block, by page.
@@ -681,14 +685,12 @@ std::string epub_runs_html(const Document& document, const std::vector<Run>& run
                 html = fmt::format("<span{}>{}</span>", language, html);
         }
         const std::string* target = cross_ref_target_id(run, state);
-        if (const auto address = epub_link_address(run.link ? &*run.link : nullptr)) {
-            html = fmt::format("<a href=\"{}\">{}</a>", escape_epub_attr(*address), html);
-        } else if (const auto page = page_address(run, state)) {
-            html = fmt::format("<a href=\"#{}\">{}</a>", *page, html);
+        if (const auto href = book_href(run.link ? &*run.link : nullptr, state)) {
+            html = fmt::format("<a href=\"{}\">{}</a>", *href, html);
         } else if (target) {
             html = fmt::format("<a href=\"#{}\">{}</a>", *target, html);
-        } else if (const auto framed = epub_link_address(run.link ? nullptr : state.frame_link)) {
-            html = fmt::format("<a href=\"{}\">{}</a>", escape_epub_attr(*framed), html);
+        } else if (const auto framed = book_href(run.link ? nullptr : state.frame_link, state)) {
+            html = fmt::format("<a href=\"{}\">{}</a>", *framed, html);
         }
         out += html;
     }

@@ -10,6 +10,7 @@
 #include "layout/compose/document_composition.hpp"
 #include "layout/compose/text_variables.hpp"
 #include "layout/epub/epub_content.hpp"
+#include "layout/epub/epub_pictures.hpp"
 #include "text_engine/font_collection.hpp"
 
 namespace layout::epub {
@@ -24,7 +25,7 @@ void add_linked_pages(const Para& para, std::set<std::uint64_t>& pages) {
             pages.insert(page->index);
 }
 
-// The pages the text of the stories links to.
+// The pages the text of the stories, their frames and the pictures link to.
 std::set<std::uint64_t> linked_pages(const Document& document) {
     std::set<std::uint64_t> pages;
     for (const auto& story : document.stories) {
@@ -36,6 +37,14 @@ std::set<std::uint64_t> linked_pages(const Document& document) {
             for (const Cell& cell : std::get<Table>(block).cells)
                 for (const Para& para : cell.paragraphs) add_linked_pages(para, pages);
         }
+    }
+    // Frames and pictures on the pages that link to one.
+    for (const Page& page : document.pages) {
+        std::vector<const Item*> items;
+        collect_visible_items(*page.items, items);
+        for (const Item* item : items)
+            if (const auto* to = item->link ? std::get_if<PageLink>(&*item->link) : nullptr)
+                pages.insert(to->index);
     }
     return pages;
 }
@@ -56,12 +65,15 @@ std::optional<std::size_t> first_block_in(const compose::ComposedStory& story, s
 }
 
 // The page's target: its first picture or text frame from the top that shows something.
-std::optional<PageTarget> target_on(const Page& page, const std::vector<compose::ComposedStory>& composed) {
+std::optional<PageTarget> target_on(const Document& document, const Page& page,
+                                    const std::vector<compose::ComposedStory>& composed) {
     std::vector<const Item*> items;
     collect_visible_items(*page.items, items);
     sort_items_by_top(items);
     for (const Item* item : items) {
-        if (const auto* image = as_image_frame(*item); image && image->asset) return PageTarget{0, 0, item};
+        if (const auto* image = as_image_frame(*item);
+            image && image->asset && book_shows_picture(document, *image->asset))
+            return PageTarget{0, 0, item};
         const auto* text = as_text_frame(*item);
         if (!text) continue;
         for (const compose::ComposedStory& story : composed) {
@@ -88,7 +100,7 @@ std::unordered_map<std::uint64_t, PageTarget> page_targets(const Document& docum
     const std::vector<compose::ComposedStory> composed = compose::compose_document(context, document, job);
     for (const std::uint64_t page : pages) {
         if (page >= document.pages.size()) continue;
-        if (auto target = target_on(document.pages[page], composed)) targets.emplace(page, *target);
+        if (auto target = target_on(document, document.pages[page], composed)) targets.emplace(page, *target);
     }
     return targets;
 }

@@ -16,8 +16,8 @@ struct PageTarget {
     const layout::model::Item* picture = nullptr;
 };
 
-// The targets of the pages the document's text links to, by page index. Finding them takes a
-// composition, which is made only when some text links to a page.
+// The targets of the pages the document's text, frames and pictures link to, by page index. Finding
+// them takes a composition, which is made only when something links to a page.
 std::unordered_map<std::uint64_t, PageTarget> page_targets(const layout::model::Document& document);
 
 // The id that marks a page's target in the book: "page-" and its number from 1.

@@ -26,14 +26,25 @@ const char* picture_type(const std::vector<std::uint8_t>& bytes, const char*& ex
     return nullptr;
 }
 
-}  // namespace
-
-std::optional<std::string> add_book_picture(const Document& document, std::vector<BookPicture>& pictures,
-                                            Id id) {
+const PictureAsset* find_asset(const Document& document, Id id) {
     const auto& assets = document.assets;
     const auto asset =
         std::find_if(assets.begin(), assets.end(), [&](const PictureAsset& a) { return a.id == id; });
-    if (asset == assets.end()) return std::nullopt;
+    return asset == assets.end() ? nullptr : &*asset;
+}
+
+}  // namespace
+
+bool book_shows_picture(const Document& document, Id id) {
+    const PictureAsset* asset = find_asset(document, id);
+    const char* extension = nullptr;
+    return asset && picture_type(*asset->data, extension);
+}
+
+std::optional<std::string> add_book_picture(const Document& document, std::vector<BookPicture>& pictures,
+                                            Id id) {
+    const PictureAsset* asset = find_asset(document, id);
+    if (!asset) return std::nullopt;
     const char* extension = nullptr;
     const char* type = picture_type(*asset->data, extension);
     if (!type) return std::nullopt;

@@ -14,6 +14,9 @@ struct BookPicture {
     std::string media_type;
 };
 
+// Whether the book stores the picture, in a format every reading system shows.
+bool book_shows_picture(const layout::model::Document& document, layout::model::Id id);
+
 // The file the book stores a picture under, added to its pictures; none for a picture it cannot show.
 std::optional<std::string> add_book_picture(const layout::model::Document& document,
                                             std::vector<BookPicture>& pictures, layout::model::Id id);

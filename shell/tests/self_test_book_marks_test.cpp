@@ -74,5 +74,36 @@ TEST(BookMarks, NamesTheMarkTheBookLost) {
     }
 }
 
+// Frames and a picture that link to pages lead there in the book; a book that lost one of those links
+// fails.
+TEST(BookMarks, FramesAndPicturesLinkedToPagesLeadThere) {
+    using namespace layout::model;
+    Document document = layout::idml::testing::whole_document();
+    for (std::size_t p = 0; p < document.pages.size(); ++p)
+        document.pages.make_mut(p).items.make_mut().back().link = Link{PageLink{1}};
+    PictureAsset& picture = document.assets.emplace_back();
+    picture.id = take_id(document);
+    picture.data = std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 13, 10, 26, 10};
+    Item frame;
+    frame.id = take_id(document);
+    frame.bounds = {36, 700, 136, 800};
+    frame.kind = ImageFrame{};
+    std::get<ImageFrame>(frame.kind).asset = picture.id;
+    frame.link = Link{PageLink{0}};
+    document.pages.make_mut(2).items.make_mut().push_back(frame);
+    const auto whole = compare_book_marks(document, edited_book(document, {}));
+    EXPECT_TRUE(whole.has_value()) << whole.error();
+    const std::pair<std::string_view, std::string_view> lost[] = {
+        {"<a href=\"#page-1\"><img", "<img"},
+        {"<a href=\"#page-2\">Chapter One</a>", "Chapter One"},
+    };
+    for (const auto& edit : lost) {
+        SCOPED_TRACE(edit.first);
+        const auto result = compare_book_marks(document, edited_book(document, {edit}));
+        ASSERT_FALSE(result.has_value());
+        EXPECT_TRUE(result.error().starts_with("a link within the book is in the book ")) << result.error();
+    }
+}
+
 }  // namespace
 }  // namespace shell

@@ -313,31 +313,33 @@ TEST(EpubContent, AFrameLinkLeadsFromItsStorysText) {
     struct Case {
         const char* name;
         std::vector<std::optional<Link>> links;
-        bool framed;
+        std::string href;  // where the text leads, or nowhere
     };
     const Case cases[] = {
-        {"one linked frame", {frame}, true},
-        {"two frames linking to one place", {frame, frame}, true},
-        {"two frames linking to two places", {frame, Link{UrlLink{"https://example.org/b"}}}, false},
-        {"a linked frame and one without", {frame, std::nullopt}, false},
-        {"a frame linking to a page", {Link{PageLink{0}}}, false},
+        {"one linked frame", {frame}, "https://example.org/frame"},
+        {"two frames linking to one place", {frame, frame}, "https://example.org/frame"},
+        {"two frames linking to two places", {frame, Link{UrlLink{"https://example.org/b"}}}, ""},
+        {"a linked frame and one without", {frame, std::nullopt}, ""},
+        {"a frame linking to its page", {Link{PageLink{0}}}, "#page-1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string body = linked(c.links);
-        const std::string plain = c.framed ? "<a href=\"https://example.org/frame\">plain</a>" : "plain";
-        const std::string cell = c.framed ? "<a href=\"https://example.org/frame\">cell</a>" : "cell";
-        EXPECT_NE(body.find("<p class=\"p-basic\">" + plain +
+        const auto led = [&](std::string text) {
+            return c.href.empty() ? text : "<a href=\"" + c.href + "\">" + text + "</a>";
+        };
+        EXPECT_NE(body.find(led("plain") +
                             "<a href=\"https://example.org/own\">own</a><sup><a epub:type=\"noteref\""),
                   std::string::npos)
             << body;
-        EXPECT_NE(body.find("<td colspan=\"1\" rowspan=\"1\">" + cell + "</td>"), std::string::npos) << body;
+        EXPECT_NE(body.find("<td colspan=\"1\" rowspan=\"1\">" + led("cell") + "</td>"), std::string::npos)
+            << body;
     }
 }
 
-// A book has no pages: a link to one leads to what the page shows first from the top, the paragraph or
-// table its frame starts with or its picture, marked with the page's id; a link to a page that shows
-// nothing stays text.
+// A book has no pages: a link to one, from text or a picture, leads to what the page shows first from
+// the top, the paragraph or table its frame starts with or its picture, marked with the page's id; a
+// link to a page that shows nothing the book holds stays text.
 TEST(EpubContent, APageLinkLeadsToWhatThePageShowsFirst) {
     const auto to_page = [](std::string text, std::uint64_t page) {
         layout::model::Run run = text_run(std::move(text));
@@ -354,19 +356,24 @@ TEST(EpubContent, APageLinkLeadsToWhatThePageShowsFirst) {
     Document document = story_document(
         {table, para(std::nullopt, {to_page("to one", 0), to_page(" to three", 2), to_page(" to four", 3)}),
          second});
-    // The story starts with the table and runs on into page 2; page 3 shows a picture, page 4 nothing.
+    // The story starts with the table and runs on into page 2; page 3 shows a picture that links to page
+    // 2, page 4 only a picture no reader shows.
     idml::testing::thread_onto_new_page(document);
     Page third;
     third.items.make_mut().push_back(png_frame(document, "", {0, 0, 100, 100}));
+    third.items.make_mut().back().link = Link{PageLink{1}};
     document.pages.push_back(std::move(third));
-    document.pages.push_back(Page{});
+    Page fourth;
+    fourth.items.make_mut().push_back(png_frame(document, "", {0, 0, 100, 100}));
+    document.assets.back().data = std::vector<std::uint8_t>{'I', 'I', 42, 0};
+    document.pages.push_back(std::move(fourth));
     const std::string body = build_epub_content(document).body;
     const char* const marked[] = {
         "<span id=\"page-1\"></span><table>",
         "<td colspan=\"1\" rowspan=\"1\">cell <a href=\"#page-2\">to two</a></td>",
         "<p class=\"p-basic\"><a href=\"#page-1\">to one</a><a href=\"#page-3\"> to three</a> to four</p>",
         "<p class=\"p-basic\"><span id=\"page-2\"></span>second</p>",
-        "<figure id=\"page-3\">",
+        "<figure id=\"page-3\"><a href=\"#page-2\"><img src=\"images/picture-001.png\"",
     };
     for (const char* text : marked) EXPECT_NE(body.find(text), std::string::npos) << text << "\n" << body;
 }
