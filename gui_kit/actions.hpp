@@ -43,6 +43,11 @@ FOLVANE_KIT_ACTION(SelectWordLeft, "input::SelectWordLeft");
 FOLVANE_KIT_ACTION(SelectWordRight, "input::SelectWordRight");
 FOLVANE_KIT_ACTION(SelectHome, "input::SelectHome");
 FOLVANE_KIT_ACTION(SelectEnd, "input::SelectEnd");
+// The start and the end of the whole text, which in a multi-line input are past its other lines.
+FOLVANE_KIT_ACTION(MoveToStart, "input::MoveToStart");
+FOLVANE_KIT_ACTION(MoveToEnd, "input::MoveToEnd");
+FOLVANE_KIT_ACTION(SelectToStart, "input::SelectToStart");
+FOLVANE_KIT_ACTION(SelectToEnd, "input::SelectToEnd");
 FOLVANE_KIT_ACTION(SelectAll, "input::SelectAll");
 FOLVANE_KIT_ACTION(SelectNone, "input::SelectNone");
 FOLVANE_KIT_ACTION(Backspace, "input::Backspace");

@@ -345,9 +345,8 @@ gui::Div text_content(gui::App& app, const Entity& entity, const InputState& s,
     return content;
 }
 
-// Moving the caret and editing the text, as the key bindings' actions ask.
-void add_edit_actions(gui::Div& box, const Entity& entity, bool multi, const TextInput::EnterHook& on_enter,
-                      const std::shared_ptr<Metrics>& metrics) {
+// Moving the caret and the selection, as the key bindings' actions ask.
+void add_move_actions(gui::Div& box, const Entity& entity) {
     auto moving = [entity](auto f) {
         return [entity, f](const auto&, gui::Window&, gui::App& app) {
             entity.update(app, [&](InputState& st, gui::Context<InputState>& cx) {
@@ -371,8 +370,19 @@ void add_edit_actions(gui::Div& box, const Entity& entity, bool multi, const Tex
         .on_action<SelectWordRight>(moving([](TextEdit& t) { t.move_word_right(true); }))
         .on_action<SelectHome>(moving([](TextEdit& t) { t.move_line_start(true); }))
         .on_action<SelectEnd>(moving([](TextEdit& t) { t.move_line_end(true); }))
+        .on_action<MoveToStart>(moving([](TextEdit& t) { t.move_to(0, false); }))
+        .on_action<MoveToEnd>(moving([](TextEdit& t) { t.move_to(t.text.size(), false); }))
+        .on_action<SelectToStart>(moving([](TextEdit& t) { t.move_to(0, true); }))
+        .on_action<SelectToEnd>(moving([](TextEdit& t) { t.move_to(t.text.size(), true); }))
         .on_action<SelectAll>(moving([](TextEdit& t) { t.select_all(); }))
-        .on_action<SelectNone>(moving([](TextEdit& t) { t.move_to(t.head, false); }))
+        .on_action<SelectNone>(moving([](TextEdit& t) { t.move_to(t.head, false); }));
+}
+
+// Editing the text, as the key bindings' actions ask.
+void add_edit_actions(gui::Div& box, const Entity& entity, bool multi, const TextInput::EnterHook& on_enter,
+                      const std::shared_ptr<Metrics>& metrics) {
+    add_move_actions(box, entity);
+    std::move(box)
         .on_action<Backspace>([entity](const Backspace&, gui::Window&, gui::App& app) {
             edit(app, entity, [](const TextEdit& e) {
                 const auto [from, to] = e.backward_span();

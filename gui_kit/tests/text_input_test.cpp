@@ -289,6 +289,39 @@ TEST(TextInput, MultiLineGrowsWithItsLinesUpToTheLimit) {
     EXPECT_FLOAT_EQ(h.bounds("notes")->size.height, one_row + 2 * input_line_height);
 }
 
+// Ctrl+Home and Ctrl+End go past the other lines to the start and the end of the whole text, and
+// with Shift select up to there.
+TEST(TextInput, CtrlHomeAndCtrlEndReachTheWholeTextsStartAndEnd) {
+    std::optional<gui::Entity<InputState>> state;
+    testing::KitHarness h([&](gui::Window&, gui::Context<testing::FunctionView>& cx) {
+        if (!state) {
+            state = cx.app().new_entity<InputState>([](auto& c) {
+                InputState s(c.app(), true);
+                s.set_text("first\nsecond\nthird");
+                return s;
+            });
+        }
+        return gui::div().child(TextInput("notes", *state).growing(1, 3).width(200)).into_element();
+    });
+    auto in = h.input();
+    in.click("notes");
+    const gui::Modifiers ctrl_shift{.control = true, .shift = true};
+    const struct {
+        const char* key;
+        gui::Modifiers modifiers;
+        std::size_t anchor, head;
+    } steps[] = {
+        {"home", ctrl, 0, 0},  {"right", {}, 1, 1},  {"end", ctrl_shift, 1, 18},
+        {"end", ctrl, 18, 18}, {"left", {}, 17, 17}, {"home", ctrl_shift, 17, 0},
+    };
+    for (const auto& step : steps) {
+        in.press(step.key, step.modifiers);
+        const TextEdit& e = state->read(h.app).edit;
+        EXPECT_EQ(e.anchor, step.anchor) << step.key;
+        EXPECT_EQ(e.head, step.head) << step.key;
+    }
+}
+
 TEST(TextInput, MultiLineTakesEachSystemsLineEndAsOneLineFeed) {
     std::optional<gui::Entity<InputState>> state;
     testing::KitHarness h([&](gui::Window&, gui::Context<testing::FunctionView>& cx) {
