@@ -81,6 +81,16 @@ class RealTables : public testing::RealApp {
         ASSERT_TRUE(wait_for([&] { return node("tb-row-below") != nullptr; })) << dump();
     }
 
+    // Whether the window's last composition left the story overset.
+    bool overset(model::Id story) {
+        const auto editor = editor::active_editor(*app_);
+        const editor::DocumentTab* tab = editor ? editor->read(*app_).current() : nullptr;
+        if (!tab || !tab->layout_cache || !tab->layout_cache->composition) return false;
+        for (const compose::ComposedStory& s : *tab->layout_cache->composition)
+            if (s.story_id == story) return s.overset;
+        return false;
+    }
+
     // The window's last composition of the table's story once it shows `rows` rows of the table.
     const compose::ComposedStory* composed(model::Id story, std::size_t rows) {
         const auto editor = editor::active_editor(*app_);
@@ -95,32 +105,30 @@ class RealTables : public testing::RealApp {
     }
 };
 
-TEST_F(RealTables, TheLastRowAfterRowBelowInAnInsertTableTableIsInItsFrame) {
+TEST_F(RealTables, RowsAddedPastInsertTablesFrameShowTheStoryOverset) {
     new_document_with_table();
     const auto [story, table] = *first_table(document()->layout);
     const std::size_t rows = table.rows.size();
+    const model::Story* found = model::find_story(document()->layout, story);
+    ASSERT_TRUE(found && !found->frames.empty());
+    const model::Id frame_id = found->frames.front();
+    const model::Item* before = editor::find_document_item(document()->layout, frame_id);
+    ASSERT_TRUE(before);
+    const double height = before->bounds.y1 - before->bounds.y0;
+
     for (std::size_t added = 1; added <= 3; ++added) {
         scroll_to_and_click("tb-row-below");
         ASSERT_TRUE(wait_for([&] {
             return first_table(document()->layout)->second.rows.size() == rows + added;
         })) << state();
     }
-    // Every row laid out, the text after the table too: nothing is overset.
-    const compose::ComposedStory* shown = nullptr;
-    EXPECT_TRUE(wait_for(
-        [&] {
-            shown = composed(story, rows + 3);
-            return shown && !shown->overset;
-        },
-        20s))
-        << (shown ? "overset" : "the last row was never laid out");
-
-    // The frame grows with its table.
-    const model::Story* found = model::find_story(document()->layout, story);
-    ASSERT_TRUE(found && !found->frames.empty());
-    const model::Item* frame = editor::find_document_item(document()->layout, found->frames.front());
+    // The frame keeps the height Insert Table gave it, so the rows past it leave the story overset,
+    // which the window reports, rather than being drawn outside the frame or lost unseen.
+    EXPECT_TRUE(wait_for([&] { return overset(story); }, 20s)) << "the rows past the frame were not reported";
+    const model::Item* frame = editor::find_document_item(document()->layout, frame_id);
     ASSERT_TRUE(frame);
-    EXPECT_TRUE(std::get<model::TextFrame>(frame->kind).auto_height);
+    EXPECT_FALSE(std::get<model::TextFrame>(frame->kind).auto_height);
+    EXPECT_DOUBLE_EQ(frame->bounds.y1 - frame->bounds.y0, height);
 }
 
 TEST_F(RealTables, TableOptionsFillsShowOnTheCanvasAndInThePdf) {
