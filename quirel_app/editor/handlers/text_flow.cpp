@@ -84,10 +84,13 @@ void on_story_editor(Editor& editor, const quirel::StoryEditor&, gui::Window& wi
     sheet.editor = cx.weak_entity();
     sheet.input = new_text_input(cx.app(), true, std::move(joined));
     sheet.story = attrs->story;
+    const gui::FocusHandle focus = sheet.input.read(cx.app()).focus;
     open_sheet(editor, std::move(sheet), story_editor::sheet_width, window, cx,
                [](story_editor::StoryEditor& s, gui::Context<story_editor::StoryEditor>& scx) {
                    s.input_changes = redraw_on_input(s.input, scx);
                });
+    // The dialog takes the focus as it opens; the text is where the typing goes.
+    window.focus(focus);
 }
 
 void on_text_frame_options(Editor& editor, const quirel::TextFrameOptions&, gui::Window&, EditorContext& cx) {

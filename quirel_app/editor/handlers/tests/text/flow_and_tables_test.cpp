@@ -61,6 +61,9 @@ TEST_F(TextCommands, TheStoryEditorShowsOneLineABlockAndFrameOptionsShowTheDesig
     const auto sheet = recorded<story_editor::StoryEditor>();
     EXPECT_EQ(sheet.story, 40u);
     EXPECT_EQ(sheet.input.read(h.app).text(), "one\n⟦▦⟧\ntwo");
+    std::optional<gui::FocusId> focused;
+    run([&](Editor&, gui::Window& w, EditorContext&) { focused = w.focused(); });
+    EXPECT_EQ(focused, sheet.input.read(h.app).focus.id()) << "typing goes into the text as the sheet opens";
 
     run([](Editor& e, gui::Window&, EditorContext&) {
         e.panels_shown = false;
