@@ -228,7 +228,8 @@ gui::AnyElement layers_block(const Editor& editor, const DocumentTab& tab,
             app));
 
     ui::components::section::HelpSection section{.children = {},
-                                                 .id = gui::ElementId("layers"),
+                                                 // Not the list's id: the two would share one focus.
+                                                 .id = gui::ElementId("layers-section"),
                                                  .title = std::string(t.inpages_layers),
                                                  .body = std::string(t.inpages_layers_hint)};
     section.children.push_back(std::move(list).into_element());

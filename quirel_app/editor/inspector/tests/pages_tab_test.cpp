@@ -98,6 +98,18 @@ TEST_F(PagesTab, AnUnknownActiveLayerSelectsNoRowAndTargetsTheTopLayer) {
     EXPECT_EQ(document().layers.front().color, "#8e4ec6");
 }
 
+TEST_F(PagesTab, ChoosingALayerLeavesTheButtonsUnderThePointerWhereTheyWere) {
+    // The list and the section's heading once shared one focus: a click on a row showed the section's
+    // hint above the list and pushed Delete top layer under the place the next click went to.
+    open(pages_state(2, {layer(1, "#4f7cff"), layer(2, "#30a46c")}));
+    const gui::Bounds before = *h.bounds("layer-del");
+    ASSERT_TRUE(click("layers-1"));
+    ASSERT_TRUE(h.bounds("layer-del"));
+    EXPECT_EQ(h.bounds("layer-del")->origin.y, before.origin.y);
+    EXPECT_EQ(texts("inspector-pages").find("The top layer is in front"), std::string::npos);
+    EXPECT_EQ(editor.update(h.app, [](Editor& e, EditorContext&) { return e.active_layer; }), 1u);
+}
+
 TEST_F(PagesTab, TheHistoryShowsTheNewestFortySteps) {
     open(pages_state(1));
     ui::set_interface_mode(1, h.app);
