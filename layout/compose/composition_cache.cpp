@@ -63,6 +63,9 @@ std::uint64_t content_key(const ExpandedBlock& resolved, const model::Block& sto
     }
     if (resolved.empty) return 0;
     write_paragraph_fingerprint(resolved.paragraph, text);
+    // Lines taken from the cache keep the links they were laid out with, so a link added to words
+    // already laid out must make them anew.
+    if (!resolved.links.empty()) write_link_ranges(resolved.links, text);
     // Where the paragraph starts is the stored block's, which its expansion does not hold.
     if (const auto* para = std::get_if<model::Para>(&stored);
         para && para->start != model::ParaStart::Anywhere) {

@@ -348,6 +348,26 @@ void write_paragraph_fingerprint(const text_engine::ParagraphInput& p, std::stri
     put(out, "]}");
 }
 
+void write_link_ranges(std::span<const LinkRange> links, std::string& out) {
+    put(out, "{\"links\":[");
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        if (i) out.push_back(',');
+        put(out, "{\"start\":");
+        write_uint(links[i].start, out);
+        put(out, ",\"end\":");
+        write_uint(links[i].end, out);
+        if (const auto* url = std::get_if<model::UrlLink>(&links[i].link)) {
+            put(out, ",\"url\":");
+            base::json::write_string(url->url, out);
+        } else {
+            put(out, ",\"page\":");
+            write_uint(std::get<model::PageLink>(links[i].link).index, out);
+        }
+        out.push_back('}');
+    }
+    put(out, "]}");
+}
+
 bool write_table_fingerprint(const model::Table& t, std::string& out) {
     put(out, "{\"columns\":[");
     for (std::size_t i = 0; i < t.columns.size(); ++i) {

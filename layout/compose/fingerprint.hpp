@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
+#include "layout/compose/composition_records.hpp"
 #include "layout/model/story.hpp"
 #include "layout/model/text_format.hpp"
 #include "text_engine/layout_records.hpp"
@@ -13,6 +15,8 @@ namespace layout::compose {
 void write_para_format(const model::ParaStyle& style, std::string& out);
 void write_text_format(const model::TextFormat& format, std::string& out);
 void write_paragraph_fingerprint(const text_engine::ParagraphInput& paragraph, std::string& out);
+// The byte ranges of a paragraph's text that link somewhere, with where each leads.
+void write_link_ranges(std::span<const LinkRange> links, std::string& out);
 // False when a record inside the table could not be written.
 bool write_table_fingerprint(const model::Table& table, std::string& out);
 

@@ -113,6 +113,15 @@ std::string describe(const ComposedStory& story, std::optional<std::uint64_t> th
         for (float v : {line.x, line.width, line.baseline, line.ascent, line.descent, line.ratio})
             put(out, v);
         put(out, std::uint64_t{line.hyphenated});
+        for (const LinkRange& link : entry.link_ranges()) {
+            out += " link";
+            put(out, link.start);
+            put(out, link.end);
+            if (const auto* url = std::get_if<model::UrlLink>(&link.link))
+                out += " " + url->url;
+            else
+                put(out, std::get<model::PageLink>(link.link).index);
+        }
         for (const auto& run : line.glyph_runs) {
             out += "\n run";
             put(out, run.font ? run.font->source_id : 0);
@@ -255,10 +264,11 @@ TEST(CompositionFastPaths, RecomposingAfterEditsGivesThePlainResult) {
     struct Edit {
         const char* name;
         std::size_t block;
-        int kind;  // 0 one more character, 1 new text, 2 new drop cap, 3 style set changed
+        int kind;  // 0 one more character, 1 new text, 2 new drop cap, 3 style set changed, 4 text linked
     };
     const Edit edits[] = {{"one character", 40, 0}, {"longer text", 12, 1}, {"drop cap", 3, 2},
-                          {"first block", 0, 0},    {"styles", 0, 3},       {"last block", 89, 1}};
+                          {"first block", 0, 0},    {"styles", 0, 3},       {"last block", 89, 1},
+                          {"link", 20, 4},          {"other link", 20, 5}};
     for (const Edit& edit : edits) {
         model::Document changed = doc;
         model::Story* story = model::find_story_mut(changed, kStory);
@@ -266,6 +276,8 @@ TEST(CompositionFastPaths, RecomposingAfterEditsGivesThePlainResult) {
         if (edit.kind == 0) para.runs.front().text.insert(para.runs.front().text.size() / 2, "x");
         if (edit.kind == 1) para.runs.front().text = words(140, edit.block + 5);
         if (edit.kind == 2) para.props->drop_cap = model::DropCap{2, 2};
+        if (edit.kind == 4) para.runs.front().link = model::Link{model::UrlLink{"https://folvane.example"}};
+        if (edit.kind == 5) para.runs.front().link = model::Link{model::PageLink{2}};
         if (edit.kind == 3) {
             model::ParagraphStyle style;
             style.id = "Body";
