@@ -115,8 +115,8 @@ class Program {
     }
 
     // Opens the novel, changed first by `prepare` when given, and puts the caret at the start of the first
-    // paragraph of several lines that begins on `page`, in view: a key then changes lines the window shows, in a one-page
-    // document as in a book.
+    // paragraph of several lines that begins on `page`, in view: a key then changes lines the window shows,
+    // in a one-page document as in a book.
     bool open_novel(std::size_t pages, std::size_t page, std::string& error,
                     const std::function<void(layout::model::Document&)>& prepare = {}) {
         layout::model::Document novel = bench::novel_document(pages);
@@ -179,9 +179,14 @@ class Program {
         XTestFakeMotionEvent(display_, -1, int(std::lround(at.x)), int(std::lround(at.y)), CurrentTime);
         XFlush(display_);
     }
-    void button(bool down) {
-        XTestFakeButtonEvent(display_, 1, down ? True : False, CurrentTime);
+    void button(bool down, unsigned number = 1) {
+        XTestFakeButtonEvent(display_, number, down ? True : False, CurrentTime);
         XFlush(display_);
+    }
+    // One notch of the wheel under the pointer, towards the user (down) or away: X's buttons 5 and 4.
+    void wheel(bool down) {
+        button(true, down ? 5 : 4);
+        button(false, down ? 5 : 4);
     }
 
     // Moves the pointer; the milliseconds until the window shows a new snapshot, none if it never did.
@@ -191,6 +196,37 @@ class Program {
         pointer_to(plane);
         if (!wait_for([&] { return canvas_generation() > generation && shown(); }, 10s)) return std::nullopt;
         return until_presented(start);
+    }
+
+    // Runs `send`; the milliseconds until the window shows, with every visible tile current, a frame
+    // drawn once `led` holds; none if none came within `limit`. `first`, when given, gets the milliseconds
+    // until the first frame drawn after `send`.
+    std::optional<double> until_shown(const std::function<void()>& send, const std::function<bool()>& led,
+                                      Clock::duration limit = 10s, double* first = nullptr) {
+        const std::uint64_t before = frames();
+        const auto start = Clock::now();
+        send();
+        std::optional<double> first_shown;
+        const bool came = wait_for(
+            [&] {
+                if (!first_shown && frames() > before) first_shown = until_presented(start);
+                return frames() > before && led() && shown();
+            },
+            limit);
+        if (!came) return std::nullopt;
+        if (first) *first = first_shown.value_or(until_presented(start));
+        return until_presented(start);
+    }
+
+    canvas::Viewport viewport() {
+        return read(
+            [&](const Editor& e) { return e.canvas ? e.canvas.read(*app_).viewport : canvas::Viewport{}; });
+    }
+
+    std::optional<quirel_app::editor::TextCaret> caret() {
+        return read([](const Editor& e) -> std::optional<quirel_app::editor::TextCaret> {
+            return e.current() ? e.current()->caret : std::nullopt;
+        });
     }
 
     // The milliseconds from `start` until the last frame went to the screen: the loop may run on

@@ -15,6 +15,7 @@
 #include "bench/editor_window.hpp"
 #include "bench/fresh_home.hpp"
 #include "bench/heap_use.hpp"
+#include "bench/novel_window.hpp"
 #include "quirel_app/editor/commands/prompt_edits.hpp"
 #include "quirel_app/editor/document_tab.hpp"
 
@@ -26,50 +27,11 @@ using bench::percentile;
 using bench::Program;
 using Editor = Program::Editor;
 using EditorContext = Program::EditorContext;
-
-constexpr layout::model::Id kRectangle = 1;
-constexpr layout::model::Rect kRectangleBounds{20, 20, 120, 60};
-
-void report(benchmark::State& state, const std::vector<double>& values, const char* unit = "ms") {
-    state.counters[std::string("median_") + unit] = percentile(values, 0.5);
-    state.counters[std::string("p99_") + unit] = percentile(values, 0.99);
-    state.counters[std::string("max_") + unit] = percentile(values, 1.0);
-}
-
-// The program with the novel open on `page`, a rectangle there or on `rectangle_page`, every page laid
-// out; false after skipping the benchmark with the reason when it could not be.
-bool open_on(benchmark::State& state, Program& program, std::size_t page,
-             std::optional<std::size_t> rectangle_page = std::nullopt) {
-    const std::size_t pages = bench::scaled(1100, 3);
-    const auto with_rectangle = [on = rectangle_page.value_or(page)](layout::model::Document& novel) {
-        layout::model::Item rectangle;
-        rectangle.id = kRectangle;
-        rectangle.kind = layout::model::Shape{layout::model::Rectangle{}};
-        rectangle.bounds = kRectangleBounds;
-        novel.pages.make_mut(on).items.make_mut().push_back(rectangle);
-    };
-    std::string error;
-    if (program.start(error) && program.open_novel(pages, std::min(page, pages - 1), error, with_rectangle) &&
-        !program.wait_for([&] { return program.laid_out() && program.shown(); }, 300s))
-        error = "the novel was never laid out";
-    if (error.empty()) return true;
-    state.SkipWithError(error.c_str());
-    return false;
-}
-
-std::size_t page_250() {
-    return std::min(bench::scaled(1100, 3) - 1, bench::scaled(249, 1));
-}
-
-std::optional<layout::scene::PagePlacement> placement_of(Program& program, std::size_t page) {
-    return program.read([&](const Editor& e) -> std::optional<layout::scene::PagePlacement> {
-        const auto* tab = e.current();
-        if (!tab || !tab->layout_cache) return std::nullopt;
-        for (const auto& p : tab->layout_cache->placements)
-            if (p.page_index == page) return p;
-        return std::nullopt;
-    });
-}
+using bench::kRectangleBounds;
+using bench::open_on;
+using bench::page_250;
+using bench::placement_of;
+using bench::report;
 
 void BM_EditorWindowDrag(benchmark::State& state) {
     bench::FreshHome home{"drag"};
@@ -86,23 +48,10 @@ void BM_EditorWindowDrag(benchmark::State& state) {
     const std::size_t steps = bench::scaled(200, 2);
     std::vector<double> latencies;
     for (auto _ : state) {
-        latencies.clear();
-        program.pointer_to(grip);
-        program.run_until(Clock::now() + 50ms);
-        program.button(true);
-        program.run_until(Clock::now() + 50ms);
-        for (std::size_t i = 1; i <= steps; ++i) {
-            // Out and back, past the press's slop, so the rectangle stays on its page.
-            const double offset = 4.0 + double(i <= steps / 2 ? i : steps - i) * 2.0;
-            const auto latency = program.drag_to({grip.x + offset, grip.y + offset / 2});
-            if (!latency) {
-                state.SkipWithError("a drag step never reached the window");
-                program.button(false);
-                return;
-            }
-            latencies.push_back(*latency);
-        }
-        program.button(false);
+        // Out and back, so the rectangle stays on its page.
+        auto steps_shown = bench::drag_out_and_back(program, grip, steps);
+        if (!steps_shown) return state.SkipWithError("a drag step never reached the window");
+        latencies = std::move(*steps_shown);
         program.run_until(Clock::now() + 100ms);
         state.SetIterationTime(percentile(latencies, 0.5) / 1000.0);
     }
@@ -238,16 +187,7 @@ bool drag_rectangle(Program& program) {
     if (!placement) return false;
     const geometry::Point grip{placement->x + (kRectangleBounds.x0 + kRectangleBounds.x1) / 2,
                                placement->y + (kRectangleBounds.y0 + kRectangleBounds.y1) / 2};
-    program.pointer_to(grip);
-    program.run_until(Clock::now() + 50ms);
-    program.button(true);
-    program.run_until(Clock::now() + 50ms);
-    bool reached = true;
-    for (int i = 1; i <= 150 && reached; ++i) {
-        const double offset = 4.0 + double(i <= 75 ? i : 150 - i) * 2.0;
-        reached = program.drag_to({grip.x + offset, grip.y + offset / 2}).has_value();
-    }
-    program.button(false);
+    const bool reached = bench::drag_out_and_back(program, grip, 150).has_value();
     return reached && program.wait_for([&] { return program.shown(); }, 10s);
 }
 
