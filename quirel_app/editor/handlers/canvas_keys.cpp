@@ -10,6 +10,7 @@
 #include "quirel_app/editor/canvas/cell_caret.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/handlers/canvas_input.hpp"
+#include "quirel_app/editor/text/caret_view.hpp"
 #include "quirel_app/editor/text/cell_typing.hpp"
 #include "quirel_app/editor/text/typing.hpp"
 #include "shell/settings_store.hpp"
@@ -281,7 +282,11 @@ void on_canvas_key(Editor& editor, const gui::KeyDownEvent& event, gui::Window& 
     const bool taken = tab && tab->caret                     ? caret_key(editor, event, window, cx)
                        : tab && text::working_in_table(*tab) ? cell_key(editor, event, window, cx)
                                                              : nudge_key(editor, event, window, cx);
-    if (taken) window.stop_propagation();
+    if (!taken) return;
+    window.stop_propagation();
+    // The view follows the caret before the frame is drawn: revealed while the frame draws, the move
+    // would ask for a second one.
+    if (text::reveal_caret(editor, cx.app())) cx.notify();
 }
 
 }  // namespace quirel_app::editor::handlers

@@ -592,7 +592,7 @@ TEST_F(CanvasInput, UpAndDownStepBetweenComposedLines) {
     EXPECT_EQ(caret().head, (TextPos{0, 0})) << "past the first line: the paragraph's start";
 }
 
-TEST_F(CanvasInput, ACaretMovedOutOfTheViewIsScrolledBackIntoItAtTheNextDraw) {
+TEST_F(CanvasInput, ACaretKeyPastTheViewsEdgeMovesTheViewBeforeTheNextDraw) {
     open(narrow_column_state());
     tab().caret = TextCaret{50, 60, {0, 0}, {0, 0}};
     const double height = placement().y + 60;
@@ -608,16 +608,17 @@ TEST_F(CanvasInput, ACaretMovedOutOfTheViewIsScrolledBackIntoItAtTheNextDraw) {
     };
     key("end");
     EXPECT_FALSE(reveal()) << "Home and End leave the view";
+    // The story's end lies below the view: the key itself moves the view, so the frame it asks for is
+    // the only one, and the draw finds nothing left to move.
     key("down", {.control = true});
-    ASSERT_GT(segment().bottom.y, height) << "the story's end lies below the view";
-    EXPECT_TRUE(reveal());
     EXPECT_LT(viewport().pan_y, 0);
     EXPECT_GE(segment().top.y, 0);
     EXPECT_LE(segment().bottom.y, height);
     EXPECT_FALSE(read().reveal_caret);
+    EXPECT_FALSE(reveal());
     key("up", {.control = true});
-    EXPECT_TRUE(reveal()) << "and back up to the story's start";
-    EXPECT_GE(segment().top.y, 0);
+    EXPECT_GE(segment().top.y, 0) << "and back up to the story's start";
+    EXPECT_FALSE(reveal());
 }
 
 TEST_F(CanvasInput, AnEditAtACaretScrolledOutOfTheViewBringsTheCaretBackIntoIt) {
@@ -640,9 +641,9 @@ TEST_F(CanvasInput, AnEditAtACaretScrolledOutOfTheViewBringsTheCaretBackIntoIt) 
             });
         });
         edit.edit();
-        EXPECT_TRUE(run([](Editor& e, gui::Window&, EditorContext& cx) {
-            return text::reveal_caret(e, cx.app());
-        })) << edit.what;
+        // A key moves the view itself; a typed letter waits for the draw.
+        (void)run([](Editor& e, gui::Window&, EditorContext& cx) { return text::reveal_caret(e, cx.app()); });
+        EXPECT_FALSE(read().reveal_caret) << edit.what;
         const auto at = run([](Editor& e, gui::Window&, EditorContext& cx) {
             return text::caret_view_segment(e, e.current()->caret->head, cx.app());
         });
@@ -665,6 +666,8 @@ TEST_F(CanvasInput, TheCurrentPageFollowsAViewMovedToTheCaret) {
         return run(
             [](Editor& e, gui::Window&, EditorContext& cx) { return text::reveal_caret(e, cx.app()); });
     };
+    // The current page just before what moves the view to the caret.
+    std::size_t before = 0;
     const struct {
         const char* what;
         std::function<void()> move;
@@ -672,15 +675,21 @@ TEST_F(CanvasInput, TheCurrentPageFollowsAViewMovedToTheCaret) {
         {"a letter typed with the view scrolled far below the caret",
          [&] {
              scroll(-400);
+             before = tab().current_page;
              type("x");
          }},
-        {"an arrow key past the view's edge", [&] { key("down", {.control = true}); }},
+        {"an arrow key past the view's edge",
+         [&] {
+             before = tab().current_page;
+             key("down", {.control = true});
+         }},
         {"undo of an edit on a far page",
          [&] {
              key("down", {.control = true});
              reveal();
              type("x");
              scroll(2000);
+             before = tab().current_page;
              run([](Editor& e, gui::Window& w, EditorContext& cx) { step_history(e, true, w, cx); });
          }},
     };
@@ -695,8 +704,9 @@ TEST_F(CanvasInput, TheCurrentPageFollowsAViewMovedToTheCaret) {
         });
         tab().caret = TextCaret{50, 60, {0, 0}, {0, 0}};
         move.move();
-        const std::size_t before = tab().current_page;
-        ASSERT_TRUE(reveal()) << move.what;
+        // A key moves the view itself; what came otherwise waits for the draw.
+        (void)reveal();
+        EXPECT_FALSE(read().reveal_caret) << move.what;
         EXPECT_NE(centre_page(), before) << move.what << ": the view moved to another page";
         EXPECT_EQ(tab().current_page, centre_page()) << move.what;
     }
