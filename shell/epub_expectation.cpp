@@ -17,6 +17,7 @@
 #include "layout/epub/epub_content.hpp"
 #include "layout/epub/epub_frame_links.hpp"
 #include "layout/model/style_resolve.hpp"
+#include "layout/scene/item_scene.hpp"
 
 namespace shell {
 namespace {
@@ -160,7 +161,7 @@ class BookExpectation {
     }
 
     void add_anchored_pictures(const Item& item) {
-        if (item.hidden) return;
+        if (layout::scene::item_left_out(document_, item, true)) return;
         if (const auto* image = as_image_frame(item); image && image->asset) add_picture(*image->asset);
         if (const auto* group = as_group(item))
             for (const Item& member : group->items) add_anchored_pictures(member);
@@ -339,7 +340,7 @@ std::vector<ReadingUnit> reading_order(const Document& document) {
     std::unordered_set<Id> seen;
     for (const Page& page : document.pages) {
         std::vector<const Item*> items;
-        layout::epub::collect_visible_items(*page.items, items);
+        layout::epub::collect_visible_items(document, *page.items, items);
         layout::epub::sort_items_by_top(items);
         for (const Item* item : items) {
             if (const auto* image = as_image_frame(*item); image && image->asset)

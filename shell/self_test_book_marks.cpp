@@ -53,7 +53,7 @@ class DocumentMarks {
         : document_(document), pages_(layout::epub::page_targets(document)) {
         for (const Page& page : document.pages) {
             std::vector<const Item*> items;
-            layout::epub::collect_visible_items(*page.items, items);
+            layout::epub::collect_visible_items(document_, *page.items, items);
             for (const Item* item : items)
                 if (const auto* text = as_text_frame(*item); text && held_.insert(text->story).second)
                     if (const Story* story = find_story(document, text->story)) stories_.push_back(story);
@@ -80,7 +80,7 @@ class DocumentMarks {
         // A picture that links to a page.
         for (std::size_t p = 0; p < document_.pages.size(); ++p) {
             std::vector<const Item*> items;
-            layout::epub::collect_visible_items(*document_.pages[p].items, items);
+            layout::epub::collect_visible_items(document_, *document_.pages[p].items, items);
             for (const Item* item : items) {
                 const auto* image = as_image_frame(*item);
                 if (image && image->asset && layout::epub::book_shows_picture(document_, *image->asset) &&

@@ -24,6 +24,7 @@
 #include "layout/model/cell_look.hpp"
 #include "layout/model/link_address.hpp"
 #include "layout/model/style_resolve.hpp"
+#include "layout/scene/item_scene.hpp"
 #include "layout/scene/scene_paint.hpp"
 #include "layout/scene/text_frame_scene.hpp"
 
@@ -697,11 +698,12 @@ std::string epub_runs_html(const Document& document, const std::vector<Run>& run
     return out;
 }
 
-void collect_visible_items(const std::vector<Item>& items, std::vector<const Item*>& list) {
+void collect_visible_items(const Document& document, const std::vector<Item>& items,
+                           std::vector<const Item*>& list) {
     for (const Item& item : items) {
-        if (item.hidden) continue;
+        if (scene::item_left_out(document, item, true)) continue;
         list.push_back(&item);
-        if (const auto* group = as_group(item)) collect_visible_items(group->items, list);
+        if (const auto* group = as_group(item)) collect_visible_items(document, group->items, list);
     }
 }
 
@@ -726,7 +728,7 @@ EpubContent build_epub_content(const Document& document) {
     std::unordered_set<Id> seen;
     for (const Page& page : document.pages) {
         std::vector<const Item*> list;
-        collect_visible_items(*page.items, list);
+        collect_visible_items(document, *page.items, list);
         sort_items_by_top(list);
         for (const Item* item : list) {
             if (const auto* image = as_image_frame(*item); image && image->asset)

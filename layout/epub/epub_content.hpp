@@ -67,8 +67,10 @@ std::string epub_runs_html(const layout::model::Document& document,
                            const std::vector<layout::model::Run>& runs,
                            const layout::model::TextFormat& paragraph_format, EpubInlineState& state);
 
-// Depth first, each item before its members; hidden items are left out with their members.
-void collect_visible_items(const std::vector<layout::model::Item>& items,
+// Depth first, each item before its members; what an exported page leaves out (a hidden item, one on a
+// hidden or non-printing layer) is left out with its members.
+void collect_visible_items(const layout::model::Document& document,
+                           const std::vector<layout::model::Item>& items,
                            std::vector<const layout::model::Item*>& list);
 // By the top of each item's box on its page, keeping the order of equal tops.
 void sort_items_by_top(std::vector<const layout::model::Item*>& list);

@@ -14,7 +14,7 @@ std::unordered_map<Id, Link> story_frame_links(const Document& document) {
     std::unordered_map<Id, std::optional<Link>> seen;
     for (const Page& page : document.pages) {
         std::vector<const Item*> items;
-        collect_visible_items(*page.items, items);
+        collect_visible_items(document, *page.items, items);
         for (const Item* item : items) {
             const auto* text = as_text_frame(*item);
             if (!text) continue;

@@ -41,7 +41,7 @@ std::set<std::uint64_t> linked_pages(const Document& document) {
     // Frames and pictures on the pages that link to one.
     for (const Page& page : document.pages) {
         std::vector<const Item*> items;
-        collect_visible_items(*page.items, items);
+        collect_visible_items(document, *page.items, items);
         for (const Item* item : items)
             if (const auto* to = item->link ? std::get_if<PageLink>(&*item->link) : nullptr)
                 pages.insert(to->index);
@@ -68,7 +68,7 @@ std::optional<std::size_t> first_block_in(const compose::ComposedStory& story, s
 std::optional<PageTarget> target_on(const Document& document, const Page& page,
                                     const std::vector<compose::ComposedStory>& composed) {
     std::vector<const Item*> items;
-    collect_visible_items(*page.items, items);
+    collect_visible_items(document, *page.items, items);
     sort_items_by_top(items);
     for (const Item* item : items) {
         if (const auto* image = as_image_frame(*item);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "layout/scene/item_scene.hpp"
+
 namespace layout::epub {
 
 using namespace layout::model;
@@ -55,7 +57,7 @@ std::optional<std::string> add_book_picture(const Document& document, std::vecto
 
 void anchored_pictures_html(const Document& document, const Item& item, std::vector<BookPicture>& pictures,
                             std::string& out) {
-    if (item.hidden) return;
+    if (scene::item_left_out(document, item, true)) return;
     if (const auto* image = as_image_frame(item); image && image->asset) {
         if (const auto file = add_book_picture(document, pictures, *image->asset))
             out += fmt::format("<img src=\"{}\" alt=\"\"/>", *file);

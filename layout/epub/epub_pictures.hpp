@@ -22,7 +22,8 @@ std::optional<std::string> add_book_picture(const layout::model::Document& docum
                                             std::vector<BookPicture>& pictures, layout::model::Id id);
 
 // The pictures of an item anchored in the text as images in the line, members in the order they are
-// drawn, hidden ones left out. Their file names would be read out as their text, so they have none.
+// drawn, without those an exported page leaves out. Their file names would be read out as their text, so
+// they have none.
 void anchored_pictures_html(const layout::model::Document& document, const layout::model::Item& item,
                             std::vector<BookPicture>& pictures, std::string& out);
 

@@ -32,15 +32,6 @@ const Layer* find_layer(const Document& document, Id id) {
     return nullptr;
 }
 
-bool skipped(const Document& document, const Item& item, bool exporting) {
-    if (item.hidden) return true;
-    if (const Layer* layer = find_layer(document, item.layer)) {
-        if (!layer->visible) return true;
-        if (exporting && !layer->printable) return true;
-    }
-    return false;
-}
-
 Rect normalised(const Rect& r) {
     const auto lo = [](double a, double b) { return std::isnan(a) ? b : std::isnan(b) ? a : std::min(a, b); };
     const auto hi = [](double a, double b) { return std::isnan(a) ? b : std::isnan(b) ? a : std::max(a, b); };
@@ -195,6 +186,15 @@ void shadow_nodes(const Document& document, const Shadow& shadow, const Path& fr
 
 }  // namespace
 
+bool item_left_out(const Document& document, const Item& item, bool exporting) {
+    if (item.hidden) return true;
+    if (const Layer* layer = find_layer(document, item.layer)) {
+        if (!layer->visible) return true;
+        if (exporting && !layer->printable) return true;
+    }
+    return false;
+}
+
 Rect page_bleed_box(const Document& document, std::size_t page_index, double width, double height) {
     const Insets& bleed = document.setup.bleed;
     double left = bleed.left, right = bleed.right;
@@ -260,7 +260,7 @@ PageScene draw_page_items(const Document& document, const FrameTextSource& text,
 
 void item_scene(const Document& document, const FrameTextSource& text, const Item& item, bool from_template,
                 std::uint64_t page_index, bool exporting, std::vector<SceneNode>& nodes) {
-    if (skipped(document, item, exporting)) return;
+    if (item_left_out(document, item, exporting)) return;
     const ResolvedAppearance look = compose::resolve_object_style(document.styles.objects, item);
 
     const Shape* own_shape = std::get_if<Shape>(&item.kind);

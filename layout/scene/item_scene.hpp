@@ -20,6 +20,10 @@ PageScene page_outline(const model::Document& document, std::size_t page_index);
 // The same of `page`, the document's page at `page_index`, for a caller stepping through them.
 PageScene page_outline(const model::Document& document, const model::Page& page, std::size_t page_index);
 
+// Whether an item is left out of its page: hidden, on a hidden layer, or, exporting, on a layer that does
+// not print. An item on a layer the document lacks is kept.
+bool item_left_out(const model::Document& document, const model::Item& item, bool exporting);
+
 // Stable, by the position of each item's layer in the document's list; unknown layers last.
 void sort_items_by_layer(std::vector<model::PageDisplayItem>& entries, const model::Document& document);
 

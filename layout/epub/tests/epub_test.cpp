@@ -664,6 +664,50 @@ TEST(EpubContent, ColoursParagraphFormatsAndPictureTexts) {
     EXPECT_EQ(content.body.find("IMG_2041"), std::string::npos);
 }
 
+// The book leaves out what the exported pages leave out: a picture, a text frame's story and a picture
+// anchored in the text on a hidden layer or one that does not print. A layer the document lacks keeps them.
+TEST(EpubContent, ItemsOnALayerThePagesLeaveOutAreNotInTheBook) {
+    struct Case {
+        const char* name;
+        bool visible;
+        bool printable;
+        bool known;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"shown", true, true, true, true},
+        {"hidden", false, true, true, false},
+        {"not printing", true, false, true, false},
+        {"unknown layer", false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        Document document = story_document({});
+        Layer layer;
+        layer.id = take_id(document);
+        layer.visible = c.visible;
+        layer.printable = c.printable;
+        if (c.known) document.layers.push_back(layer);
+        Item anchored = png_frame(document, "anchored", {0, 0, 20, 10});
+        anchored.layer = layer.id;
+        find_story_mut(document, document.stories.front()->id)
+            ->blocks.push_back(para(std::nullopt, {text_run("main"), special_run(AnchoredObject{anchored})}));
+        Item picture = png_frame(document, "placed", {0, 200, 100, 300});
+        picture.layer = layer.id;
+        document.pages.make_mut(0).items.make_mut().push_back(picture);
+        Story story;
+        story.id = take_id(document);
+        story.blocks = {para(std::nullopt, {text_run("on the layer")})};
+        place_story(document, std::move(story), {0, 400, 100, 500});
+        document.pages.make_mut(0).items.make_mut().back().layer = layer.id;
+
+        const EpubContent content = build_epub_content(document);
+        EXPECT_NE(content.body.find("main"), std::string::npos) << c.name;
+        EXPECT_EQ(content.pictures.size(), c.kept ? 2u : 0u) << c.name << "\n" << content.body;
+        EXPECT_EQ(content.body.find("on the layer") != std::string::npos, c.kept) << c.name << "\n"
+                                                                                  << content.body;
+    }
+}
+
 // Struck, raised and lowered words and capitals keep their look, and a picture anchored in the text is an
 // image in its line, numbered with the page's pictures; a hidden one is left out.
 TEST(EpubContent, InlineFormatsAndAnchoredPictures) {
