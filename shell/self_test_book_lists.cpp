@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "docimport/html_styles.hpp"
 #include "docimport/html_tokenizer.hpp"
 
 namespace shell {
@@ -20,12 +21,6 @@ std::string css_string(std::string_view css, std::size_t& at) {
     }
     ++at;
     return out;
-}
-
-std::string_view class_of(const docimport::HtmlToken::StartTag& tag) {
-    for (const docimport::HtmlAttribute& attribute : tag.attributes)
-        if (attribute.name == "class") return attribute.value;
-    return {};
 }
 
 }  // namespace
@@ -66,7 +61,8 @@ std::vector<std::string> book_number_suffixes(std::string_view html,
         if (!tag) continue;
         if (tag->name == "ul") lists.emplace_back();
         if (tag->name == "ol") {
-            const auto counter = counters.find(std::string(class_of(*tag)));
+            const auto counter =
+                counters.find(std::string(docimport::attribute_value(tag->attributes, "class").value_or("")));
             lists.emplace_back(counter == counters.end() ? std::string(".") : counter->second);
         }
         if (tag->name == "li" && !lists.empty() && lists.back()) out.push_back(*lists.back());

@@ -10,6 +10,7 @@
 
 #include "base/utf8.hpp"
 #include "docimport/html_import.hpp"
+#include "docimport/html_styles.hpp"
 #include "docimport/html_tokenizer.hpp"
 #include "docimport/packaged_document.hpp"
 #include "layout/compose/heading_text.hpp"
@@ -205,9 +206,7 @@ struct BookMarks {
 };
 
 std::string_view attribute_of(const docimport::HtmlToken::StartTag& tag, std::string_view name) {
-    for (const docimport::HtmlAttribute& attribute : tag.attributes)
-        if (attribute.name == name) return attribute.value;
-    return {};
+    return docimport::attribute_value(tag.attributes, name).value_or("");
 }
 
 // A footnote is a note to a reading system when its link says so and leads to an aside that is a

@@ -39,12 +39,6 @@ bool holds_run_written_as_shown(const Document& document) {
     return false;
 }
 
-const Story* story_with_id(const Document& document, std::uint64_t id) {
-    const auto found = std::find_if(document.stories.begin(), document.stories.end(),
-                                    [&](const auto& story) { return story->id == id; });
-    return found == document.stories.end() ? nullptr : &**found;
-}
-
 }  // namespace
 
 bool written_as_shown(const Run& run) {
@@ -70,7 +64,7 @@ ShownWords idml_shown_words(const Document& document, const compose::Composition
     // and one page's words would stand on every page, so it stays out.
     std::unordered_set<const Run*> left_out;
     for (const compose::ComposedStory& story : composed) {
-        const Story* model_story = story_with_id(document, story.story_id);
+        const Story* model_story = find_story(document, story.story_id);
         if (model_story == nullptr) continue;
         std::uint64_t page = story.template_page.value_or(0);
         for (std::size_t b = 0; b < model_story->blocks.size(); ++b) {
