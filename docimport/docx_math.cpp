@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "base/utf8.hpp"
+#include "docimport/docx_styles.hpp"
 
 namespace docimport {
 namespace {
@@ -36,7 +37,7 @@ class MathLine {
                                      std::string_view fallback) {
         const pugi::xml_node value = first_child_named(first_child_named(node, properties), name);
         if (!value) return std::string(fallback);
-        return xml_attribute(value, "val").value_or("");
+        return docx_val(value).value_or("");
     }
 
     // A part that shows as more than one sign is bracketed where it stands against another, as a/b but
@@ -96,10 +97,7 @@ class MathLine {
     }
 
     static bool degree_hidden(pugi::xml_node rad) {
-        const pugi::xml_node hide = first_child_named(first_child_named(rad, "radPr"), "degHide");
-        if (!hide) return false;
-        const auto value = xml_attribute(hide, "val");
-        return !value || *value == "1" || *value == "on" || *value == "true";
+        return docx_on_off(first_child_named(first_child_named(rad, "radPr"), "degHide")).value_or(false);
     }
 
     void read_element(pugi::xml_node node, ImportPosition position, int depth) {

@@ -239,8 +239,9 @@ class OdtImport {
         const OdtListLevels* levels = list_levels(outline_style_);
         if (levels == nullptr) return std::nullopt;
         std::uint64_t& number = outline_numbers_[level - 1];
-        if (auto text = xml_attribute(heading, "start-value"); text && parse_unsigned(*text, UINT32_MAX)) {
-            number = *parse_unsigned(*text, UINT32_MAX);
+        const auto text = xml_attribute(heading, "start-value");
+        if (const auto start = text ? parse_unsigned(*text, UINT32_MAX) : std::nullopt) {
+            number = *start;
         } else {
             number = number == 0 ? (*levels)[level - 1].start : number + 1;
         }
