@@ -93,6 +93,11 @@ int hex_value(char c) {
 
 }  // namespace
 
+std::int32_t RtfBlocks::RowStart::edge() const {
+    const std::int64_t room = before_in_twips ? std::max(before, 0) : 0;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(left + room, INT32_MIN, INT32_MAX));
+}
+
 void RtfBlocks::reset_paragraph_properties() {
     props = ParagraphProps{};
 }
@@ -207,7 +212,7 @@ void end_rtf_row(RtfBlocks& blocks) {
                      std::all_of(runs.begin(), runs.end(), [](const ImportRun& r) { return r.flags.bold; });
     }
     if (table.rows.empty() && blocks.cell_edges.size() == cells.size()) {
-        std::int64_t previous = 0;
+        std::int64_t previous = blocks.row_start.edge();
         for (const std::int32_t edge : blocks.cell_edges) {
             const std::int64_t width = static_cast<std::int64_t>(edge) - previous;
             table.column_widths.push_back(width < 2 ? 1.0f : static_cast<float>(width));

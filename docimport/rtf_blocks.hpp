@@ -64,6 +64,16 @@ struct RtfBlocks {
     std::vector<HeldParagraph> held;
     std::vector<ImportBlock> box_blocks;  // of the boxes of the paragraph being read
     std::vector<std::int32_t> cell_edges;
+    // Where the row being defined starts: its left edge, and the room Word leaves before its first cell
+    // (a row that starts in a later column of the table).
+    struct RowStart {
+        std::int32_t left = 0;
+        std::int32_t before = 0;
+        bool before_in_twips = false;
+
+        std::int32_t edge() const;
+    };
+    RowStart row_start;
     bool header_row = false;
     // How each cell of the row definition merges with the cells beside and above it, one per "cellx",
     // and the flags given so far for the next one.
@@ -80,9 +90,10 @@ struct RtfBlocks {
     std::optional<ImportColour> next_shading;
     // The cells that a merge down of the rows above goes on from, by their right edge.
     std::map<std::int32_t, CellPlace> merges_down;
-    // The right edges of each row of the pending table: of its cells as merged, and of every cell
-    // definition; unknown once a row has cells without definitions.
+    // The left edge and the right edges of each row of the pending table: of its cells as merged, and of
+    // every cell definition; unknown once a row has cells without definitions.
     struct RowEdges {
+        std::int32_t left = 0;
         std::vector<std::int32_t> cells;
         std::vector<std::int32_t> all;
     };

@@ -10,6 +10,7 @@ std::vector<ImportCell> merge_rtf_row_cells(RtfBlocks& blocks, std::vector<Impor
     const bool defined = blocks.cell_merges.size() == cells.size();
     std::vector<ImportCell> out;
     RtfBlocks::RowEdges edges;
+    edges.left = blocks.row_start.edge();
     std::map<std::int32_t, CellPlace> merges_down;
     const std::size_t row = blocks.pending_table->rows.size();
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -46,10 +47,15 @@ std::vector<ImportCell> merge_rtf_row_cells(RtfBlocks& blocks, std::vector<Impor
 void fit_rtf_table_grid(RtfBlocks& blocks) {
     ImportTable& table = *blocks.pending_table;
     if (!blocks.edges_known || blocks.row_edges.size() != table.rows.size()) return;
+    std::int32_t table_left = INT32_MAX;
+    for (const RtfBlocks::RowEdges& row : blocks.row_edges) table_left = std::min(table_left, row.left);
     std::vector<std::int32_t> grid;
     for (const RtfBlocks::RowEdges& row : blocks.row_edges) {
         if (!std::is_sorted(row.all.begin(), row.all.end())) return;
+        if (!row.all.empty() && row.left >= row.all.front()) return;
         grid.insert(grid.end(), row.all.begin(), row.all.end());
+        // A row that starts right of the table's edge leaves the columns before it empty.
+        if (row.left > table_left) grid.push_back(row.left);
     }
     std::sort(grid.begin(), grid.end());
     grid.erase(std::unique(grid.begin(), grid.end()), grid.end());
@@ -57,7 +63,7 @@ void fit_rtf_table_grid(RtfBlocks& blocks) {
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         std::vector<ImportCell>& cells = table.rows[r].cells;
         const std::vector<std::int32_t>& ends = blocks.row_edges[r].cells;
-        auto from = grid.begin();
+        auto from = std::upper_bound(grid.begin(), grid.end(), blocks.row_edges[r].left);
         for (std::size_t i = 0; i < cells.size() && i < ends.size(); ++i) {
             const auto to = std::upper_bound(from, grid.end(), ends[i]);
             const auto columns = static_cast<std::uint64_t>(std::max<std::ptrdiff_t>(to - from, 1));
@@ -66,10 +72,18 @@ void fit_rtf_table_grid(RtfBlocks& blocks) {
             cells[i].colspan = colspan;
             from = to;
         }
+        if (const auto gap =
+                std::upper_bound(grid.begin(), grid.end(), blocks.row_edges[r].left) - grid.begin();
+            gap > 0) {
+            ImportCell empty;
+            empty.colspan = static_cast<std::uint16_t>(std::min<std::ptrdiff_t>(gap, UINT16_MAX));
+            cells.insert(cells.begin(), std::move(empty));
+            widened = true;
+        }
     }
     if (!widened) return;
     table.column_widths.clear();
-    std::int64_t previous = 0;
+    std::int64_t previous = table_left;
     for (const std::int32_t edge : grid) {
         const std::int64_t width = static_cast<std::int64_t>(edge) - previous;
         table.column_widths.push_back(width < 2 ? 1.0f : static_cast<float>(width));

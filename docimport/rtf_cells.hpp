@@ -13,7 +13,8 @@ namespace docimport {
 std::vector<ImportCell> merge_rtf_row_cells(RtfBlocks& blocks, std::vector<ImportCell> cells);
 
 // Before the pending table is placed: where its rows' cells end at different edges (a cell as wide as
-// two below it), each cell spans the columns of the grid that all the edges make.
+// two below it), each cell spans the columns of the grid that all the edges make, and a row that starts
+// right of the table's left edge gets an empty cell over the columns before it.
 void fit_rtf_table_grid(RtfBlocks& blocks);
 
 }  // namespace docimport

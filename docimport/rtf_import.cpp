@@ -565,7 +565,8 @@ class RtfReader {
             blocks_.props.nesting = static_cast<std::uint8_t>(std::clamp(number.value_or(1), 0, 32));
             if (blocks_.props.nesting > 0) blocks_.props.in_table = true;
         } else if (blocks_.props.nesting > 1 &&
-                   (word == "trowd" || word == "cellx" || word == "trhdr" || word.starts_with("clm") ||
+                   (word == "trowd" || word == "cellx" || word == "trhdr" || word == "trleft" ||
+                    word == "trwWidthB" || word == "trftsWidthB" || word.starts_with("clm") ||
                     word.starts_with("clvm") || word.starts_with("clcbpat"))) {
             // The definition of a nested table's row, which keeps its cells as they come.
         } else if (word == "trowd") {
@@ -575,6 +576,14 @@ class RtfReader {
             blocks_.cell_shadings.clear();
             blocks_.next_shading.reset();
             blocks_.header_row = false;
+            blocks_.row_start = {};
+        } else if (word == "trleft") {
+            blocks_.row_start.left = number.value_or(0);
+        } else if (word == "trwWidthB") {
+            blocks_.row_start.before = number.value_or(0);
+        } else if (word == "trftsWidthB") {
+            // 3: the width is in twentieths of a point, as the cells' edges are.
+            blocks_.row_start.before_in_twips = number == 3;
         } else if (word == "cellx") {
             add_rtf_cell_edge(blocks_, number.value_or(0));
         } else if (word == "clmgf") {

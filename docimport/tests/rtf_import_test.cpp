@@ -244,6 +244,28 @@ TEST(RtfImport, MergedCellsFitTheGridOfAllRows) {
     EXPECT_EQ(test::table_at(result->blocks, 0).column_widths, (std::vector<float>{1000, 1000, 1000}));
 }
 
+// Word writes a row that starts in a later column (a left-out first cell) with the room before its first
+// cell; that column stays empty and the cells after it, a merge down among them, keep their columns.
+TEST(RtfImport, RowsThatStartInALaterColumnLeaveTheColumnsBeforeEmpty) {
+    const std::string rows =
+        "\\trowd\\trgaph108\\trleft-108\\cellx1000\\clvmgf\\cellx2000\\cellx3000\\intbl a\\cell tall\\cell "
+        "b\\cell\\row"
+        "\\trowd\\trgaph108\\trleft-108\\trwWidthB1108\\trftsWidthB3\\clvmrg\\cellx2000\\cellx3000\\intbl "
+        "\\cell c\\cell\\row"
+        "\\trowd\\trgaph108\\trleft-108\\trwWidthB2108\\trftsWidthB3\\cellx3000\\intbl d\\cell\\row"
+        "\\trowd\\trgaph108\\trleft-108\\trwWidthB50\\trftsWidthB2\\cellx1000\\cellx3000\\intbl e\\cell "
+        "f\\cell\\row";
+    const auto result = import_rtf("{\\rtf1 " + rows + "\\pard after\\par}");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(
+        test::describe_word_result(*result),
+        (std::vector<std::string>{"title: none", "table",    " row",   "  cell*1", "   p a",   "  cell*1^2",
+                                  "   p tall",   "  cell*1", "   p b", " row",     "  cell*1", "  cell*1",
+                                  "  cell*1",    "   p c",   " row",   "  cell*2", "  cell*1", "   p d",
+                                  " row",        "  cell*1", "   p e", "  cell*2", "   p f",   "p after"}));
+    EXPECT_EQ(test::table_at(result->blocks, 0).column_widths, (std::vector<float>{1108, 1000, 1000}));
+}
+
 // Word writes a table nested in a cell as paragraphs of a deeper nesting, their cells and rows ended by
 // words of their own and the rows defined in a group after their cells, with text for other readers
 // beside it: the nested table stands in its cell, where its rows end, the outer row keeps its cells.
