@@ -286,10 +286,29 @@ class OdtImport {
         }
     }
 
+    // The style of each column, in order, the repeated ones as often as they stand.
+    static void collect_column_styles(pugi::xml_node element,
+                                      std::vector<std::optional<std::string>>& styles) {
+        constexpr std::size_t kMostColumns = 1000;
+        for (pugi::xml_node child : element.children()) {
+            if (is_named(child, "table-column")) {
+                const std::uint64_t repeated = span_attribute(child, "number-columns-repeated", kMostColumns);
+                for (std::uint64_t i = 0; i < repeated && styles.size() < kMostColumns; ++i)
+                    styles.push_back(xml_attribute(child, "style-name"));
+            } else if (is_named(child, "table-columns") || is_named(child, "table-column-group") ||
+                       is_named(child, "table-header-columns")) {
+                collect_column_styles(child, styles);
+            }
+        }
+    }
+
     void read_table(pugi::xml_node element, std::vector<ImportBlock>& out) {
         std::vector<std::pair<pugi::xml_node, bool>> rows;
         collect_rows(element, false, rows);
         ImportTable table;
+        std::vector<std::optional<std::string>> column_styles;
+        collect_column_styles(element, column_styles);
+        table.column_widths = odt_column_widths(styles_, column_styles);
         RowSpans spans;
         const auto table_background = odt_cell_background(styles_, xml_attribute(element, "style-name"));
         for (const auto& [row_node, header] : rows) {

@@ -78,6 +78,14 @@ void read_text_properties(pugi::xml_node properties, OdtStyle& style) {
         style.colour.emplace();
 }
 
+std::optional<float> finite_number(std::string_view text) {
+    const std::string number(text);
+    char* end = nullptr;
+    const float value = std::strtof(number.c_str(), &end);
+    if (number.empty() || end != number.c_str() + number.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
 // A length as ODF writes one ("0.3937in", "1cm", "12pt"), in points.
 std::optional<float> length_points(std::string_view text) {
     static constexpr std::array<std::pair<std::string_view, float>, 6> kUnits = {{{"in", 72.0f},
@@ -88,14 +96,19 @@ std::optional<float> length_points(std::string_view text) {
                                                                                   {"px", 0.75f}}};
     for (const auto& [unit, points] : kUnits) {
         if (!text.ends_with(unit)) continue;
-        const std::string number(text.substr(0, text.size() - unit.size()));
-        char* end = nullptr;
-        const float value = std::strtof(number.c_str(), &end);
-        if (number.empty() || end != number.c_str() + number.size() || !std::isfinite(value))
-            return std::nullopt;
-        return value * points;
+        const auto value = finite_number(text.substr(0, text.size() - unit.size()));
+        if (!value) return std::nullopt;
+        return *value * points;
     }
     return std::nullopt;
+}
+
+// A table column's width: relative to the other columns ("1500*") and as a length; LibreOffice writes both.
+void read_column_properties(pugi::xml_node properties, OdtStyle& style) {
+    if (const auto relative = xml_attribute(properties, "rel-column-width");
+        relative && relative->ends_with('*'))
+        style.relative_width = finite_number(std::string_view(*relative).substr(0, relative->size() - 1));
+    if (const auto width = xml_attribute(properties, "column-width")) style.width = length_points(*width);
 }
 
 void read_paragraph_properties(pugi::xml_node properties, OdtStyle& style) {
@@ -164,6 +177,7 @@ void read_odt_styles(const XmlTree& tree, OdtStyles& styles) {
         for (pugi::xml_node child : node.children()) {
             if (is_named(child, "text-properties")) read_text_properties(child, style);
             if (is_named(child, "paragraph-properties")) read_paragraph_properties(child, style);
+            if (is_named(child, "table-column-properties")) read_column_properties(child, style);
             if (is_named(child, "table-cell-properties") || is_named(child, "table-row-properties") ||
                 is_named(child, "table-properties")) {
                 if (auto v = xml_attribute(child, "background-color")) style.background = hex_colour(*v);
@@ -325,6 +339,22 @@ std::optional<ImportColour> odt_cell_background(const OdtStyles& styles,
     return walk_chain(styles, *style_name, [](const OdtStyle* style, const std::string&) {
         return style != nullptr ? style->background : std::nullopt;
     });
+}
+
+std::vector<float> odt_column_widths(const OdtStyles& styles,
+                                     std::span<const std::optional<std::string>> column_styles) {
+    const auto widths_by = [&](std::optional<float> OdtStyle::*width) {
+        std::vector<float> out;
+        for (const auto& name : column_styles) {
+            const auto style = name ? styles.find(*name) : styles.end();
+            if (style == styles.end() || !(style->second.*width) || !(*(style->second.*width) > 0.0f))
+                return std::vector<float>{};
+            out.push_back(*(style->second.*width));
+        }
+        return out;
+    };
+    std::vector<float> widths = widths_by(&OdtStyle::relative_width);
+    return widths.empty() ? widths_by(&OdtStyle::width) : widths;
 }
 
 bool odt_hidden(const OdtStyles& styles, const std::optional<std::string>& style_name) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "docimport/import_result.hpp"
 #include "docimport/xml_tree.hpp"
@@ -24,6 +25,7 @@ struct OdtStyle {
     std::optional<std::string> list_style;              // the list style of the paragraphs in this style
     std::optional<std::optional<ImportColour>> colour;  // set to none: the window's text colour
     std::optional<ImportColour> background;             // of a table cell
+    std::optional<float> relative_width, width;         // of a table column; width in points
 };
 
 using OdtStyles = std::unordered_map<std::string, OdtStyle>;
@@ -67,6 +69,10 @@ std::optional<std::string> odt_list_style(const OdtStyles& styles, std::string_v
 // The background of a table, row or cell of the style, or of the style it is based on.
 std::optional<ImportColour> odt_cell_background(const OdtStyles& styles,
                                                 const std::optional<std::string>& style_name);
+// The widths of a table's columns, one for each of `column_styles`: the relative widths their styles
+// give, else their lengths; none unless every column has one.
+std::vector<float> odt_column_widths(const OdtStyles& styles,
+                                     std::span<const std::optional<std::string>> column_styles);
 // Whether text of the style is hidden, as LibreOffice hides text set not to display.
 bool odt_hidden(const OdtStyles& styles, const std::optional<std::string>& style_name);
 RunFlags odt_run_flags(const OdtStyles& styles, const std::optional<std::string>& style_name,

@@ -420,6 +420,56 @@ TEST(OdtImport, TablesKeepHeaderRowsAndDropCoveredCells) {
                                         "  cell*1", "   p b", "  cell*1", "   p c"}));
 }
 
+// LibreOffice gives each column a style of its widths, relative and as a length, a repeated column once
+// with its count: the table keeps those proportions, from the lengths where a writer gives no relative ones,
+// and none where a column has neither.
+TEST(OdtImport, TablesKeepTheirColumnWidths) {
+    const std::string styles =
+        "<style:style style:name='T.A' style:family='table-column'><style:table-column-properties "
+        "style:column-width='1.5in' style:rel-column-width='1500*'/></style:style>"
+        "<style:style style:name='T.B' style:family='table-column'><style:table-column-properties "
+        "style:column-width='5in' style:rel-column-width='5000*'/></style:style>"
+        "<style:style style:name='L.A' style:family='table-column'><style:table-column-properties "
+        "style:column-width='2cm'/></style:style>"
+        "<style:style style:name='L.B' style:family='table-column'><style:table-column-properties "
+        "style:column-width='1in'/></style:style>";
+    const std::string row =
+        "<table:table-row><table:table-cell><text:p>a</text:p></table:table-cell><table:table-cell><text:p>b"
+        "</text:p></table:table-cell><table:table-cell><text:p>c</text:p></table:table-cell></"
+        "table:table-row>";
+    struct WidthCase {
+        const char* name;
+        std::string columns;
+        std::vector<float> expected;
+    };
+    const WidthCase cases[] = {
+        {"relative, one repeated",
+         "<table:table-column table:style-name='T.A'/><table:table-column table:style-name='T.B' "
+         "table:number-columns-repeated='2'/>",
+         {1500, 5000, 5000}},
+        {"in a header group",
+         "<table:table-header-columns><table:table-column "
+         "table:style-name='T.B'/></table:table-header-columns>"
+         "<table:table-columns><table:table-column table:style-name='T.A' "
+         "table:number-columns-repeated='2'/></table:table-columns>",
+         {5000, 1500, 1500}},
+        {"lengths only",
+         "<table:table-column table:style-name='L.A'/><table:table-column table:style-name='L.B' "
+         "table:number-columns-repeated='2'/>",
+         {72.0f * 2 / 2.54f, 72, 72}},
+        {"a column without a style", "<table:table-column table:style-name='T.A'/><table:table-column/>", {}},
+    };
+    for (const WidthCase& c : cases) {
+        auto parts = std::vector<std::pair<std::string, std::string>>{
+            {"content.xml", content(styles, "<table:table>" + c.columns + row + "</table:table>")}};
+        const auto result = import_parts(parts);
+        ASSERT_TRUE(result) << c.name;
+        const std::vector<float>& widths = test::table_at(result->blocks, 0).column_widths;
+        ASSERT_EQ(widths.size(), c.expected.size()) << c.name;
+        for (std::size_t i = 0; i < widths.size(); ++i) EXPECT_FLOAT_EQ(widths[i], c.expected[i]) << c.name;
+    }
+}
+
 // A red word and a grey header cell come in with their colours, from the span's style, the paragraph's or
 // the ones they are based on; the window's colour is none of them, and a cell of no background shows its
 // row's or its table's.
