@@ -42,6 +42,13 @@ std::uint64_t span_attribute(pugi::xml_node cell, const char* name, std::uint64_
     return std::min<std::uint64_t>(*value, most);
 }
 
+// A heading's or a numbered paragraph's level from 1: 1 when absent, unreadable (above 255) or 0.
+std::uint64_t level_attribute(pugi::xml_node element, const char* name) {
+    const auto text = xml_attribute(element, name);
+    const auto value = text ? parse_unsigned(*text, 255) : std::nullopt;
+    return value && *value != 0 ? *value : 1;
+}
+
 class OdtImport {
   public:
     OdtImport(const archive::ZipReader& package, OdtStyles styles, OdtListStyles list_styles,
@@ -102,15 +109,10 @@ class OdtImport {
         ImportParagraph paragraph;
         kept_label_followed_by_.reset();
         const std::optional<std::string> style_name = xml_attribute(element, "style-name");
+        const std::uint64_t outline_level = heading ? level_attribute(element, "outline-level") : 1;
         if (heading) {
             paragraph.style = ImportStyle::Heading;
-            std::uint8_t level = 1;
-            if (auto text = xml_attribute(element, "outline-level")) {
-                if (auto value = parse_unsigned(*text, 255); value && *value != 0) {
-                    level = static_cast<std::uint8_t>(std::min<std::uint64_t>(*value, 3));
-                }
-            }
-            paragraph.heading_level = level;
+            paragraph.heading_level = static_cast<std::uint8_t>(std::min<std::uint64_t>(outline_level, 3));
         } else if (style_name) {
             if (auto level = odt_heading_level(styles_, *style_name)) {
                 paragraph.style = ImportStyle::Heading;
@@ -124,7 +126,8 @@ class OdtImport {
             paragraph.marker = list->marker;
             paragraph.list_level = list->depth;
         } else if (heading) {
-            if (const auto label = outline_label(element)) add_text(paragraph, *label, flags, std::nullopt);
+            if (const auto label = outline_label(element, std::min<std::uint64_t>(outline_level, 10)))
+                add_text(paragraph, *label, flags, std::nullopt);
         }
         std::vector<ImportBlock> after;  // the pictures and text boxes the paragraph holds
         read_inline(element, paragraph, flags, std::nullopt, after, 0);
@@ -180,12 +183,8 @@ class OdtImport {
 
     // A paragraph numbered on its own, as some writers write a list: its level, and the label it keeps.
     void read_numbered_paragraph(pugi::xml_node element, std::vector<ImportBlock>& out) {
-        std::uint64_t level = 1;
-        if (auto text = xml_attribute(element, "level")) {
-            if (auto value = parse_unsigned(*text, 255); value && *value != 0)
-                level = std::min<std::uint64_t>(*value, 10);
-        }
-        const auto depth = static_cast<std::uint8_t>(level - 1);
+        const auto depth =
+            static_cast<std::uint8_t>(std::min<std::uint64_t>(level_attribute(element, "level"), 10) - 1);
         OdtListContext context{
             depth, std::string(list_bullet(depth)), xml_attribute(element, "style-name"), {}};
         if (const pugi::xml_node number = first_child_named(element, "number")) {
@@ -227,13 +226,8 @@ class OdtImport {
     }
 
     // The number the outline style gives a heading, with what follows it, where the file keeps no label of
-    // its own; the headings before it count, each at its level.
-    std::optional<std::string> outline_label(pugi::xml_node heading) {
-        std::uint64_t level = 1;
-        if (auto text = xml_attribute(heading, "outline-level")) {
-            if (auto value = parse_unsigned(*text, 255); value && *value != 0)
-                level = std::min<std::uint64_t>(*value, 10);
-        }
+    // its own; the headings before it count, each at its level (from 1, at most 10).
+    std::optional<std::string> outline_label(pugi::xml_node heading, std::uint64_t level) {
         if (xml_attribute(heading, "is-list-header") == std::optional<std::string>("true"))
             return std::nullopt;
         const OdtListLevels* levels = list_levels(outline_style_);
