@@ -430,14 +430,22 @@ class DocxImport {
         return std::nullopt;
     }
 
-    // A picture, or a shape whose text boxes hold paragraphs: those follow the paragraph the shape
-    // stands in, as the model places no text beside its lines.
+    // A picture (the first the drawing shows outside its text boxes), or a shape whose text boxes hold
+    // paragraphs: those follow the paragraph the shape stands in, as the model places no text beside its
+    // lines.
     void read_drawing(pugi::xml_node element, ParagraphBuilder& builder) {
-        read_picture(element, builder);
-        if (boxes_open_ >= kMaxBoxNesting) return;
+        std::optional<std::string> picture;
+        std::vector<pugi::xml_node> boxes;
         for (pugi::xml_node node = next_element_in(element, element); node;
              node = next_outside_boxes(node, element)) {
-            if (!is_named(node, "txbxContent")) continue;
+            const std::string_view name = local_name(node);
+            if (name == "txbxContent") boxes.push_back(node);
+            if (!picture && name == "imagedata") picture = xml_attribute(node, "id");
+            if (!picture && name == "blip") picture = xml_attribute(node, "embed");
+        }
+        if (picture) read_picture(*picture, builder);
+        if (boxes_open_ >= kMaxBoxNesting) return;
+        for (pugi::xml_node node : boxes) {
             std::vector<ImportBlock> blocks;
             ++boxes_open_;
             read_body(node, blocks, 0);
@@ -463,16 +471,9 @@ class DocxImport {
         return bytes;
     }
 
-    void read_picture(pugi::xml_node element, ParagraphBuilder& builder) {
-        std::optional<std::string> id;
-        for (pugi::xml_node node = next_element_in(element, element); node && !id;
-             node = next_outside_boxes(node, element)) {
-            const std::string_view name = local_name(node);
-            if (name == "imagedata") id = xml_attribute(node, "id");
-            if (name == "blip") id = xml_attribute(node, "embed");
-        }
-        if (!id) return;
-        const auto target = relationships_.find(*id);
+    // The picture the relationship id names, as a block after the text before it.
+    void read_picture(const std::string& id, ParagraphBuilder& builder) {
+        const auto target = relationships_.find(id);
         if (target == relationships_.end()) return;
         PictureBytes bytes = picture_at(target->second);
         if (!bytes) return;
