@@ -272,6 +272,17 @@ bool shows_its_own_page(const model::Document& document, const model::RunSpecial
     return false;
 }
 
+namespace {
+
+// Whether the words of a paragraph holding the special change from page to page: what shows its own
+// page, the page count, and a cross-reference, which shows its target's page.
+bool composed_per_page(const model::Document& document, const model::RunSpecial& special) {
+    return std::holds_alternative<model::PageNumber>(special) ||
+           std::holds_alternative<model::CrossRef>(special) || shows_its_own_page(document, special);
+}
+
+}  // namespace
+
 void apply_style_to_ranges(const model::StyleList<model::CharacterStyle>& styles,
                            text_engine::ParagraphInput& paragraph, const std::vector<ByteRange>& ranges,
                            const std::string& style_id) {
@@ -356,23 +367,10 @@ ResolvedBlock expand_text_variables(const model::Document& document, const Compo
                                out.inline_objects.push_back({paragraph.text.size(), *object.item});
                                shown = std::string(model::kObjectReplacement);
                            },
-                           [&](const model::PageNumber& number) {
-                               out.page_dependent = true;
-                               shown = page_number_text(document, number.kind, page);
-                           },
-                           [&](const model::SectionMarker&) {
-                               out.page_dependent = true;
-                               shown = section_marker_text(document, page);
-                           },
-                           [&](const model::VariableRef& ref) {
-                               const model::TextVariable* variable = find_variable(document, ref.name);
-                               if (variable == nullptr) return;
-                               if (varies_by_page(*variable)) out.page_dependent = true;
-                               shown = variable_text(document, job, *variable, page, values);
-                           },
-                           [&](const model::CrossRef& ref) {
-                               out.page_dependent = true;
-                               shown = cross_ref_text(ref, values);
+                           // Page numbers, section markers, text variables and cross-references.
+                           [&](const auto&) {
+                               if (composed_per_page(document, *run.special)) out.page_dependent = true;
+                               shown = special_text(document, job, *run.special, page, values);
                            },
                            [&](const model::Anchor&) {},
                            [&](const model::IndexTerm&) {},
