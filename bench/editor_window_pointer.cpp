@@ -33,12 +33,7 @@ struct Series {
 };
 
 void report(benchmark::State& state, const std::vector<Series>& all, double rss_before, double rss_after) {
-    for (const Series& s : all) {
-        state.counters[s.name + "_median_ms"] = percentile(s.ms, 0.5);
-        state.counters[s.name + "_p95_ms"] = percentile(s.ms, 0.95);
-        state.counters[s.name + "_p99_ms"] = percentile(s.ms, 0.99);
-        state.counters[s.name + "_max_ms"] = percentile(s.ms, 1.0);
-    }
+    for (const Series& s : all) bench::report(state, s.ms, "ms", s.name + "_");
     state.counters["rss_before_mb"] = rss_before / 1e6;
     state.counters["rss_growth_mb"] = (rss_after - rss_before) / 1e6;
     state.SetIterationTime(all.empty() ? 0.0 : percentile(all.front().ms, 0.5) / 1000.0);

@@ -18,11 +18,14 @@ namespace bench {
 inline constexpr layout::model::Id kRectangle = 1;
 inline constexpr layout::model::Rect kRectangleBounds{20, 20, 120, 60};
 
-// Median, 99th percentile and longest of `values` as the benchmark's counters.
-inline void report(benchmark::State& state, const std::vector<double>& values, const char* unit = "ms") {
-    state.counters[std::string("median_") + unit] = percentile(values, 0.5);
-    state.counters[std::string("p99_") + unit] = percentile(values, 0.99);
-    state.counters[std::string("max_") + unit] = percentile(values, 1.0);
+// Median, 95th and 99th percentile and longest of `values` as the benchmark's counters, their names after
+// `prefix`.
+inline void report(benchmark::State& state, const std::vector<double>& values, const char* unit = "ms",
+                   const std::string& prefix = "") {
+    state.counters[prefix + "median_" + unit] = percentile(values, 0.5);
+    state.counters[prefix + "p95_" + unit] = percentile(values, 0.95);
+    state.counters[prefix + "p99_" + unit] = percentile(values, 0.99);
+    state.counters[prefix + "max_" + unit] = percentile(values, 1.0);
 }
 
 // The program with the novel open on `page`, a rectangle there or on `rectangle_page`, every page laid
