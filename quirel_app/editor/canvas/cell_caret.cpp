@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "layout/compose/caret_geometry.hpp"
@@ -47,6 +48,22 @@ const text_engine::ComposedLine* line_holding(const compose::CellLayout& cell, T
     return line;
 }
 
+// The character boundary on the line nearest to x: before the first character whose middle is past it.
+std::uint64_t offset_at_x(const text_engine::ComposedLine& line, double x) {
+    const std::vector<text_engine::ClusterSpan> clusters = text_engine::line_clusters(line);
+    for (const text_engine::ClusterSpan& cluster : clusters)
+        if ((cluster.x0 + cluster.x1) / 2.0 > x) return cluster.start;
+    return clusters.empty() ? line.end : clusters.back().end;
+}
+
+// The cell of the caret and its line; no line while the cell has no caret or line.
+std::pair<const compose::CellLayout*, const text_engine::ComposedLine*> caret_line(
+    const compose::ComposedStory& story, const CellSelection& at) {
+    if (!at.text) return {nullptr, nullptr};
+    const compose::CellLayout* cell = composed_cell(story, at.block, at.row, at.column);
+    return {cell, cell ? line_holding(*cell, *at.text) : nullptr};
+}
+
 double distance_to_line(const text_engine::ComposedLine& line, Point l) {
     const double top = line.baseline - line.ascent;
     const double bottom = line.baseline + line.descent;
@@ -82,15 +99,7 @@ TextPos cell_text_at_point(const HitView& view, const TableCellHit& hit, double 
     for (const text_engine::ComposedLine& line : cell->lines)
         if (best == nullptr || distance_to_line(line, l) < distance_to_line(*best, l)) best = &line;
     if (best == nullptr) return {};
-    const std::vector<text_engine::ClusterSpan> clusters = text_engine::line_clusters(*best);
-    std::uint64_t offset = clusters.empty() ? best->end : clusters.back().end;
-    for (const text_engine::ClusterSpan& cluster : clusters) {
-        if ((cluster.x0 + cluster.x1) / 2.0 > l.x) {
-            offset = cluster.start;
-            break;
-        }
-    }
-    return {static_cast<std::size_t>(best->paragraph), static_cast<std::size_t>(offset)};
+    return {static_cast<std::size_t>(best->paragraph), static_cast<std::size_t>(offset_at_x(*best, l.x))};
 }
 
 std::optional<CellCaretSegment> cell_caret_segment(const compose::ComposedStory& story,
@@ -116,11 +125,19 @@ std::optional<CellCaretSegment> cell_caret_segment(const compose::ComposedStory&
 
 std::optional<TextPos> cell_line_edge(const compose::ComposedStory& story, const CellSelection& at,
                                       bool at_end) {
-    if (!at.text) return std::nullopt;
-    const compose::CellLayout* cell = composed_cell(story, at.block, at.row, at.column);
-    const text_engine::ComposedLine* line = cell ? line_holding(*cell, *at.text) : nullptr;
+    const auto [cell, line] = caret_line(story, at);
     if (line == nullptr) return std::nullopt;
     return TextPos{at.text->paragraph, static_cast<std::size_t>(at_end ? line->end : line->start)};
+}
+
+std::optional<TextPos> cell_line_step(const compose::ComposedStory& story, const CellSelection& at,
+                                      bool down) {
+    const auto [cell, line] = caret_line(story, at);
+    if (line == nullptr) return std::nullopt;
+    const std::size_t from = static_cast<std::size_t>(line - cell->lines.data());
+    if (down ? from + 1 >= cell->lines.size() : from == 0) return std::nullopt;
+    const text_engine::ComposedLine& to = cell->lines[down ? from + 1 : from - 1];
+    return TextPos{to.paragraph, static_cast<std::size_t>(offset_at_x(to, x_at(*line, at.text->offset)))};
 }
 
 std::vector<compose::SelectionQuad> cell_selection_quads(const compose::ComposedStory& story,

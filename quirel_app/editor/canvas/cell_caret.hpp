@@ -34,6 +34,11 @@ std::optional<CellCaretSegment> cell_caret_segment(const layout::compose::Compos
 std::optional<layout::model::TextPos> cell_line_edge(const layout::compose::ComposedStory& story,
                                                      const CellSelection& cell, bool at_end);
 
+// The position a line up (or down) in the cell's text, where the caret's x meets that line; none on the
+// cell's first (or last) line or while it has no lines.
+std::optional<layout::model::TextPos> cell_line_step(const layout::compose::ComposedStory& story,
+                                                     const CellSelection& cell, bool down);
+
 // The text selected in the cell, a box for each line it touches, in page coordinates; none for a caret.
 std::vector<layout::compose::SelectionQuad> cell_selection_quads(const layout::compose::ComposedStory& story,
                                                                  const CellSelection& cell);

@@ -139,20 +139,39 @@ bool caret_key(Editor& editor, const gui::KeyDownEvent& event, gui::Window& wind
     return true;
 }
 
-// The start (or end) of the cell caret's line, of the cell's text with `text_ends`.
-std::optional<TextPos> cell_edge(Editor& editor, bool at_end, bool text_ends) {
+// What `find` gives for the cell being typed in from its table's composed lines; none while not laid out.
+template <class Find>
+std::optional<TextPos> from_cell_lines(Editor& editor, const Find& find) {
     const CellSelection& cell = *editor.current()->cell_selection;
-    if (text_ends) {
-        const doc_format::DocumentState* state = current_step_document(editor);
-        const layout::model::Cell* found = state ? text::selected_cell(state->layout, cell) : nullptr;
-        if (!found) return std::nullopt;
-        return at_end ? layout::compose::story_end_position(text::cell_blocks(found->paragraphs)) : TextPos{};
-    }
     const std::optional<StepLayout> layout = clone_current_layout(editor);
     if (!layout || !layout->composition) return std::nullopt;
     for (const layout::compose::ComposedStory& story : *layout->composition)
-        if (story.story_id == cell.story) return canvas_edit::cell_line_edge(story, cell, at_end);
+        if (story.story_id == cell.story) return find(story, cell);
     return std::nullopt;
+}
+
+// The start (or end) of the cell caret's line, of the cell's text with `text_ends`.
+std::optional<TextPos> cell_edge(Editor& editor, bool at_end, bool text_ends) {
+    if (text_ends) {
+        const doc_format::DocumentState* state = current_step_document(editor);
+        const layout::model::Cell* found =
+            state ? text::selected_cell(state->layout, *editor.current()->cell_selection) : nullptr;
+        if (!found) return std::nullopt;
+        return at_end ? layout::compose::story_end_position(text::cell_blocks(found->paragraphs)) : TextPos{};
+    }
+    return from_cell_lines(editor, [&](const auto& story, const CellSelection& cell) {
+        return canvas_edit::cell_line_edge(story, cell, at_end);
+    });
+}
+
+// Shift+Up (or Down) in a cell: the selection a line up (or down), to the text's start (or end) from its
+// first (or last) line, as in body text.
+void extend_cell_by_line(Editor& editor, bool down, EditorContext& cx) {
+    std::optional<TextPos> to = from_cell_lines(editor, [&](const auto& story, const CellSelection& cell) {
+        return canvas_edit::cell_line_step(story, cell, down);
+    });
+    if (!to) to = cell_edge(editor, down, true);
+    if (to) text::move_in_cell(editor, *to, true, cx);
 }
 
 // Keys while typing in a table cell; true when the key was taken. The caret keys work as in body text,
@@ -171,6 +190,9 @@ bool cell_key(Editor& editor, const gui::KeyDownEvent& event, gui::Window& windo
     } else if (key == "left" || key == "right") {
         text::step_in_cell(editor, {.forward = key == "right", .by_word = keys.by_word, .extend = keys.shift},
                            cx);
+    } else if ((key == "up" || key == "down") && plain && m.shift &&
+               text::typing_in_cell(*editor.current())) {
+        extend_cell_by_line(editor, key == "down", cx);
     } else if ((key == "up" || key == "down") && plain) {
         text::cell_above_or_below(editor, key == "down", cx);
     } else if (key == "home" || key == "end") {

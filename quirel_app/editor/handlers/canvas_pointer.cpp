@@ -99,6 +99,13 @@ bool cell_press(Editor& editor, const gui::MouseDownEvent& event, const ce::HitV
     if (!text_tool && event.click_count < 2 && !in_table && !in_story) return false;
     const bool same_cell = tab.cell_selection && tab.cell_selection->row == hit->row &&
                            tab.cell_selection->column == hit->column;
+    if (in_table && same_cell && text::typing_in_cell(tab) && event.click_count >= 2) {
+        // As in body text: two clicks take the word, three its paragraph, and no drag goes on from them.
+        tab.cell_selection->anchor.reset();
+        tab.cell_selection->text = ce::cell_text_at_point(view, *hit, p.x, p.y);
+        text::select_at_cell_caret(editor, event.click_count >= 3, cx);
+        return true;
+    }
     if (event.modifiers.shift && in_table && !same_cell) {
         tab.cell_selection->corner = CellPosition{hit->row, hit->column};
         tab.cell_selection->text.reset();

@@ -109,6 +109,11 @@ std::optional<model::BlockList> typed_cell_blocks(const Editor& editor) {
     return cell_blocks(cell->paragraphs);
 }
 
+TextPos step_from(const model::BlockList& blocks, TextPos at, bool forward, bool by_word) {
+    return by_word ? layout::compose::step_word(blocks, at, forward)
+                   : layout::compose::step_char(blocks, at, forward);
+}
+
 }  // namespace
 
 model::BlockList cell_blocks(const std::vector<model::Para>& paragraphs) {
@@ -176,8 +181,7 @@ void delete_in_cell(Editor& editor, bool forward, bool by_word, gui::Window& win
     cell_text_edit(editor, true, window, cx,
                    [&](const model::Document&, model::BlockList& blocks, TextPos at) {
                        if (!collapsed) return at;
-                       const TextPos other = by_word ? layout::compose::step_word(blocks, at, forward)
-                                                     : layout::compose::step_char(blocks, at, forward);
+                       const TextPos other = step_from(blocks, at, forward, by_word);
                        const auto [from, to] = std::minmax(at, other, text_pos_less);
                        return layout::compose::delete_story_range(blocks, from, to);
                    });
@@ -196,6 +200,11 @@ void move_in_cell(Editor& editor, TextPos to, bool extend, EditorContext& cx) {
     cx.notify();
 }
 
+void select_in_cell(Editor& editor, TextPos from, TextPos to, EditorContext& cx) {
+    move_in_cell(editor, from, false, cx);
+    move_in_cell(editor, to, true, cx);
+}
+
 void step_in_cell(Editor& editor, CellStep step, EditorContext& cx) {
     const std::optional<model::BlockList> blocks = typed_cell_blocks(editor);
     if (!blocks) return;
@@ -203,21 +212,34 @@ void step_in_cell(Editor& editor, CellStep step, EditorContext& cx) {
     const auto [start, end] = cell_text_range(cell);
     // Without Shift a selection gives way to the caret at its end in the step's direction.
     if (!step.extend && start != end) return move_in_cell(editor, step.forward ? end : start, false, cx);
-    const TextPos to = step.by_word ? layout::compose::step_word(*blocks, *cell.text, step.forward)
-                                    : layout::compose::step_char(*blocks, *cell.text, step.forward);
-    move_in_cell(editor, to, step.extend, cx);
+    move_in_cell(editor, step_from(*blocks, *cell.text, step.forward, step.by_word), step.extend, cx);
 }
 
 void select_cell_text(Editor& editor, EditorContext& cx) {
     const std::optional<model::BlockList> blocks = typed_cell_blocks(editor);
+    if (blocks) select_in_cell(editor, {}, layout::compose::story_end_position(*blocks), cx);
+}
+
+void select_at_cell_caret(Editor& editor, bool paragraph, EditorContext& cx) {
+    const std::optional<model::BlockList> blocks = typed_cell_blocks(editor);
     if (!blocks) return;
-    CellSelection& cell = *editor.current()->cell_selection;
-    cell.anchor = TextPos{};
-    cell.text = layout::compose::story_end_position(*blocks);
-    if (cell.anchor == cell.text) cell.anchor.reset();
-    editor.current()->history().merge_time.reset();
-    editor.caret_shown = true;
-    cx.notify();
+    const CellSelection& cell = *editor.current()->cell_selection;
+    const TextPos at = *cell.text;
+    if (paragraph) {
+        const auto* para =
+            at.paragraph < blocks->size() ? std::get_if<model::Para>(&(*blocks)[at.paragraph]) : nullptr;
+        return select_in_cell(editor, {at.paragraph, 0},
+                              {at.paragraph, para ? model::paragraph_text_length(*para) : 0}, cx);
+    }
+    // The body text's word rule, over the cell's text as a story of its own.
+    model::Story story;
+    story.id = cell.story;
+    story.blocks = *blocks;
+    model::Document text;
+    text.stories.push_back(base::Cow<model::Story>(std::move(story)));
+    const layout::compose::TextEditingState word =
+        layout::compose::caret_word_range(text, {true, cell.story, at, at});
+    select_in_cell(editor, word.anchor, word.caret, cx);
 }
 
 std::string cell_selected_text(const Editor& editor) {

@@ -50,6 +50,10 @@ void delete_in_cell(Editor& editor, bool forward, bool by_word, gui::Window& win
 // The cell's caret to the position, the anchor staying where it was when extending.
 void move_in_cell(Editor& editor, layout::model::TextPos to, bool extend, EditorContext& cx);
 
+// The cell's text from one position to the other, the caret at `to`.
+void select_in_cell(Editor& editor, layout::model::TextPos from, layout::model::TextPos to,
+                    EditorContext& cx);
+
 // A step of the arrow keys within the cell's text.
 struct CellStep {
     bool forward = false;
@@ -60,6 +64,9 @@ void step_in_cell(Editor& editor, CellStep step, EditorContext& cx);
 
 // Select All in the cell: its whole text.
 void select_cell_text(Editor& editor, EditorContext& cx);
+
+// A double click in the cell being typed in: the word at its caret; a triple click: the caret's paragraph.
+void select_at_cell_caret(Editor& editor, bool paragraph, EditorContext& cx);
 
 // The text selected in the cell, paragraphs joined as in a story; empty without a selection.
 std::string cell_selected_text(const Editor& editor);

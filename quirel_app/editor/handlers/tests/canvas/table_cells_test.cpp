@@ -15,6 +15,7 @@
 #include "quirel_app/editor/table_cell_edit.hpp"
 #include "quirel_app/editor/text/cell_typing.hpp"
 #include "quirel_app/editor/text/text_attributes.hpp"
+#include "text_engine/layout_records.hpp"
 
 namespace quirel_app::editor::handlers {
 namespace {
@@ -87,6 +88,35 @@ struct TableCells : pointer::testing::PointerTest {
     std::string selected() {
         return run([](Editor& e, gui::Window&, EditorContext&) { return text::cell_selected_text(e); });
     }
+    // The cell's composed line that holds the position.
+    const text_engine::ComposedLine* line_at(std::uint64_t row, std::uint64_t column, TextPos at) {
+        lines_ = *run([](Editor& e, gui::Window&, EditorContext&) { return clone_current_layout(e); });
+        for (const auto& story : *lines_.composition)
+            for (const auto& t : story.table_layouts)
+                for (const auto& c : t.cells)
+                    if (c.row == row && c.column == column)
+                        for (const auto& line : c.lines)
+                            if (line.paragraph == at.paragraph && line.start <= at.offset &&
+                                at.offset < line.end)
+                                return &line;
+        ADD_FAILURE() << "no line at " << at.paragraph << ", " << at.offset;
+        return nullptr;
+    }
+    // A quarter into the character at the position, in window pixels: a press there puts the caret before it.
+    gui::Point text_point(std::uint64_t row, std::uint64_t column, TextPos at) {
+        const text_engine::ComposedLine* line = line_at(row, column, at);
+        if (!line) return {};
+        for (const text_engine::ClusterSpan& cluster : text_engine::line_clusters(*line))
+            if (cluster.start == at.offset) {
+                const geometry::Point p = canvas::doc_to_screen(
+                    viewport(), placement().x + cluster.x0 + (cluster.x1 - cluster.x0) / 4,
+                    placement().y + line->baseline - line->ascent / 2);
+                return {static_cast<float>(p.x), static_cast<float>(p.y)};
+            }
+        ADD_FAILURE() << "no character at " << at.offset;
+        return {};
+    }
+    StepLayout lines_;
     void drag(gui::Point from, gui::Point to) {
         run([&](Editor& e, gui::Window& w, EditorContext& cx) {
             on_canvas_press(e, {gui::MouseButton::Left, from, {}, 1, std::nullopt}, w, cx);
@@ -227,6 +257,55 @@ TEST_F(TableCells, ShiftWithTheCaretKeysSelectsInACellAndTypingOrDeletingReplace
         EXPECT_EQ(cell_texts(0, 0), std::vector<std::string>{"one two three"}) << name;
         EXPECT_EQ(text::cell_text_range(*tab().cell_selection), range)
             << name << ": Undo puts the selection back";
+    }
+}
+
+// Two clicks in the cell being typed in take a word and three its paragraph, as in body text; Shift+Up
+// and Shift+Down take a line of the cell's text, and its start or end from its first or last line.
+TEST_F(TableCells, ClicksAndShiftWithUpOrDownSelectInACellAsInBodyText) {
+    struct Step {
+        Key key;
+        int clicks = 0;  // a press at `at` this many times, each a click more
+        TextPos at{};
+    };
+    const auto click = [](TextPos at, int clicks = 1) { return Step{{""}, clicks, at}; };
+    const auto press_key = [](const char* name, gui::Modifiers modifiers = {}) {
+        return Step{{name, modifiers}};
+    };
+    const Step up = press_key("up", kShift);
+    const Step down = press_key("down", kShift);
+    const struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        const char* selected;
+    } cases[] = {
+        {"double click", {click({0, 5}, 2)}, "two"},
+        {"double click in the second paragraph", {click({1, 6}, 2)}, "words"},
+        {"triple click", {click({0, 20}, 3)}, "one two three four five six seven eight nine"},
+        {"double click, then Shift+Right", {click({0, 5}, 2), press_key("right", kShift)}, "two "},
+        {"Shift+Down", {click({0, 14}), down}, "four five six seven "},
+        {"Shift+Up", {click({0, 14}), up}, "one two three "},
+        {"Shift+Up on the first line", {click({0, 4}), up}, "one "},
+        {"Shift+Down on the last line", {click({1, 5}), down}, "words"},
+        {"Shift+Down twice", {click({0, 14}), down, down}, "four five six seven eight nine\n"},
+        {"Shift+Down, then Shift+Up", {click({0, 14}), down, up}, ""},
+    };
+    insert_table(1, 6);
+    type("one two three four five six seven eight nine\nlast words");
+    ASSERT_EQ(line_at(0, 0, {0, 14})->start, 14u) << "the cell's first paragraph takes three lines";
+    ASSERT_EQ(line_at(0, 0, {0, 34})->start, 34u);
+    for (const Case& c : cases) {
+        tab().cell_selection->text = TextPos{};
+        tab().cell_selection->anchor.reset();
+        for (const Step& step : c.steps) {
+            for (int clicks = 1; clicks <= step.clicks; ++clicks) {
+                press(text_point(0, 0, step.at), clicks);
+                release();
+            }
+            if (step.clicks == 0) key(step.key.name, step.key.modifiers);
+        }
+        EXPECT_EQ(selected(), c.selected) << c.name;
+        EXPECT_EQ(tab().cell_selection->row, 0u) << c.name << ": the keys stay in the cell";
     }
 }
 
