@@ -211,13 +211,15 @@ class BookExpectation {
                     add_anchored_pictures(*object->item);
                     continue;
                 }
-                const auto* ref = std::get_if<CrossRef>(&*run.special);
-                if (!ref) continue;
-                shown = cross_ref_text(*ref);
+                if (const auto* ref = std::get_if<CrossRef>(&*run.special)) {
+                    shown = cross_ref_text(*ref);
+                    // One that leads within the book keeps that link, which a reader drops.
+                    if (!run.link && targets_.contains(layout::compose::cross_ref_key(ref->target)))
+                        link = nullptr;
+                } else {
+                    shown = layout::epub::epub_variable_text(document_, *run.special);
+                }
                 text = shown;
-                // One that leads within the book keeps that link, which a reader drops.
-                if (!run.link && targets_.contains(layout::compose::cross_ref_key(ref->target)))
-                    link = nullptr;
             }
             const std::string kept = shown_text(text);
             if (kept.empty()) continue;

@@ -617,6 +617,13 @@ std::string run_text_html(std::string_view text, bool& after_space, EpubInlineSt
     }
 }
 
+std::string epub_variable_text(const Document& document, const RunSpecial& special) {
+    if (!std::holds_alternative<VariableRef>(special) || compose::shows_its_own_page(document, special))
+        return {};
+    const compose::CompositionJob job{{}, compose::today_utc()};
+    return compose::special_text(document, job, special, 0, {});
+}
+
 std::string epub_runs_html(const Document& document, const std::vector<Run>& runs,
                            const TextFormat& paragraph_format, EpubInlineState& state) {
     std::string out = std::exchange(state.page_marks, {});
@@ -638,9 +645,11 @@ std::string epub_runs_html(const Document& document, const std::vector<Run>& run
                     out += fmt::format("<span id=\"{}\"></span>", epub_anchor_id(anchor->name));
                 continue;
             }
-            const auto* ref = std::get_if<CrossRef>(&*run.special);
-            if (!ref) continue;
-            shown = cross_ref_text(*ref, state);
+            if (const auto* ref = std::get_if<CrossRef>(&*run.special)) {
+                shown = cross_ref_text(*ref, state);
+            } else if (std::holds_alternative<VariableRef>(*run.special)) {
+                shown = epub_variable_text(document, *run.special);
+            }
             if (shown.empty()) continue;
             text = shown;
         }

@@ -59,10 +59,15 @@ struct EpubInlineState {
 // without a scheme.
 std::optional<std::string> epub_link_address(const layout::model::Link* link);
 
+// The words a text variable shows on every page alike, a title, an author, a date or the user's own text,
+// which the book keeps; nothing for another special, nor for a variable that shows its own page's words.
+std::string epub_variable_text(const layout::model::Document& document,
+                               const layout::model::RunSpecial& special);
+
 // The paragraph's text as inline XHTML: a footnote becomes a link to its note, which waits in
-// `state.asides`; a cross-reference becomes the text it shows; an anchored picture an image in the line;
-// other inline objects are left out. A run sized or coloured otherwise than the paragraph is a span of a
-// class kept in `state.run_classes`.
+// `state.asides`; a cross-reference or a text variable becomes the text it shows; an anchored picture an
+// image in the line; other inline objects are left out. A run sized or coloured otherwise than the paragraph
+// is a span of a class kept in `state.run_classes`.
 std::string epub_runs_html(const layout::model::Document& document,
                            const std::vector<layout::model::Run>& runs,
                            const layout::model::TextFormat& paragraph_format, EpubInlineState& state);

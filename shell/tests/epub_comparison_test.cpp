@@ -211,6 +211,20 @@ TEST(EpubComparison, AFrameLinkIsLookedForInItsText) {
         "not https://example.org/frame");
 }
 
+// A text variable's words are looked for where it stands; a book that lost them fails.
+TEST(EpubComparison, ATextVariablesWordsAreLookedFor) {
+    Document document = default_styles(layout::model::Setup{});
+    document.variables = {{"Chapter", CustomVariable{"The First"}}};
+    layout::model::Run variable;
+    variable.special = VariableRef{"Chapter"};
+    Story story;
+    story.id = take_id(document);
+    story.blocks = BlockList(std::vector<Block>{para("body", {text_run("In "), variable, text_run(".")})});
+    place_story(document, std::move(story), {0, 0, 100, 100});
+    EXPECT_EQ(what_the_check_says(document, {"In The First.", "In ."}),
+              "the text of paragraph 1 of story 1 came back as \"In .\", not \"In The First.\"");
+}
+
 TEST(EpubComparison, ABookThatCannotBeReadSaysWhy) {
     EXPECT_EQ(compare_book(Document{}, zip_of({{"mimetype", "application/epub+zip"}})).error(),
               "the book has no META-INF/container.xml");

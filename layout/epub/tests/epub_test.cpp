@@ -290,6 +290,36 @@ TEST(EpubContent, FootnotesAndCrossReferences) {
     for (const Case& c : cases) EXPECT_NE(body.find(c.expected), std::string::npos) << c.name << "\n" << body;
 }
 
+// A text variable shows the same words on every page, which the book keeps in their place, formatted as
+// the run; one that shows its own page's words, as page numbers do, has no page in a book.
+TEST(EpubContent, ATextVariableShowsItsWordsInTheBook) {
+    const struct {
+        TextVariableKind kind;
+        std::string_view shown;
+    } cases[] = {
+        {TitleVariable{}, "<p class=\"p-basic\">[The Title]</p>"},
+        {AuthorVariable{}, "<p class=\"p-basic\">[<b>A. Writer</b>]</p>"},
+        {CustomVariable{"one & two"}, "<p class=\"p-basic\">[one &amp; two]</p>"},
+        {DateVariable{"yyyy"}, "<p class=\"p-basic\">[20"},
+        {RunningHeader{"h1"}, "<p class=\"p-basic\">[]</p>"},
+        {SectionMarker{}, "<p class=\"p-basic\">[]</p>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        layout::model::Run variable = special_run(VariableRef{"v"});
+        if (std::holds_alternative<AuthorVariable>(c.kind)) variable.style = "bold";
+        Document document = story_document({para(std::nullopt, {text_run("["), variable, text_run("]")})});
+        document.info.title = "The Title";
+        document.info.author = "A. Writer";
+        document.variables = {{"v", c.kind}};
+        const std::string body = build_epub_content(document).body;
+        EXPECT_NE(body.find(c.shown), std::string::npos) << body;
+    }
+    Document unknown = story_document({para(std::nullopt, {text_run("["), special_run(VariableRef{"v"}),
+                                                           special_run(PageNumber{}), text_run("]")})});
+    EXPECT_NE(build_epub_content(unknown).body.find("<p class=\"p-basic\">[]</p>"), std::string::npos);
+}
+
 // Text in a language of its own says so, a paragraph set right to left reads so, and a cross-reference
 // leads to its anchor, which the book marks where it stands.
 // A book has no frames: a frame's link leads from its story's text, as the whole frame leads in a PDF,
