@@ -13,6 +13,7 @@
 #include "gui/sdl_platform.hpp"
 #include "gui_kit/icons.hpp"
 #include "platform/single_instance.hpp"
+#include "platform/xdg_environment.hpp"
 #include "shell/app_identity_record.hpp"
 #include "shell/app_info.hpp"
 #include "shell/app_logger.hpp"
@@ -96,6 +97,9 @@ int run_normal_start(std::span<const std::string_view> raw_arguments, const Laun
 }  // namespace
 
 int program_main(int argc, char** argv, const LaunchStep& on_launched) {
+    // First, before any thread or library reads them: a relative XDG folder is the folder the
+    // program was started in, which others may have filled.
+    platform::drop_relative_xdg_dirs();
     set_app(folvane_app_info());
     const std::vector<std::string_view> arguments(argv, argv + argc);
 #ifdef FOLVANE_AI_TEST_HOST

@@ -9,11 +9,15 @@
 namespace platform::testing {
 
 // A private session bus of its own, gone with the test; the address is empty without dbus-daemon.
+// It listens where `listen` says (a D-Bus address), else in a place the daemon picks.
 struct PrivateBus {
     std::string address;
     pid_t pid = 0;
-    PrivateBus() {
-        FILE* out = ::popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
+    explicit PrivateBus(const std::string& listen = {}) {
+        const std::string command = "dbus-daemon --session --fork --print-address=1 --print-pid=1" +
+                                    (listen.empty() ? std::string() : " '--address=" + listen + "'") +
+                                    " 2>/dev/null";
+        FILE* out = ::popen(command.c_str(), "r");
         if (!out) return;
         char line[512];
         if (std::fgets(line, sizeof line, out)) address = line;
