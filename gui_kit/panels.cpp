@@ -10,6 +10,7 @@
 #include "gui/div.hpp"
 #include "gui_kit/button.hpp"
 #include "gui_kit/input_state.hpp"
+#include "gui_kit/name_order.hpp"
 #include "gui_kit/root.hpp"
 #include "gui_kit/rows_in_view.hpp"
 #include "gui_kit/style.hpp"
@@ -34,6 +35,16 @@ const texts::UiCommonCatalogue& common_texts() {
 std::filesystem::path home_folder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     return "/";
+}
+
+// The home folder, or where it would be when it is missing (HOME=/nonexistent): the nearest folder
+// above it that is there, so the first panel lists a folder rather than an error.
+std::filesystem::path existing_home_folder() {
+    std::filesystem::path folder = home_folder();
+    std::error_code error;
+    while (!std::filesystem::is_directory(folder, error) && folder.has_relative_path())
+        folder = folder.parent_path();
+    return folder.is_absolute() ? folder : std::filesystem::path("/");
 }
 
 // Where the last confirmed file panel was, for the next panel that names no folder of its own, and
@@ -72,7 +83,7 @@ std::filesystem::path starting_folder(gui::App& app, const std::filesystem::path
         const auto& last = app.global<LastPanelFolder>().folder;
         if (std::filesystem::is_directory(last, error)) return last;
     }
-    return home_folder();
+    return existing_home_folder();
 }
 
 // A typed folder: "~" is the home folder, a relative path is read from the folder shown.
@@ -87,7 +98,8 @@ std::filesystem::path typed_path(std::string_view typed, const std::filesystem::
     return path.is_absolute() ? path : shown / path;
 }
 
-// One folder's entries, folders first, each group by name; the error when the folder cannot be read.
+// One folder's entries, folders first, each group by name as people read it; the error when the folder cannot
+// be read.
 std::expected<std::vector<std::filesystem::directory_entry>, std::error_code> list_folder(
     const std::filesystem::path& folder) {
     std::vector<std::filesystem::directory_entry> entries;
@@ -103,7 +115,7 @@ std::expected<std::vector<std::filesystem::directory_entry>, std::error_code> li
         std::error_code e;
         const bool da = a.is_directory(e), db = b.is_directory(e);
         if (da != db) return da;
-        return a.path().filename() < b.path().filename();
+        return listed_before(a.path().filename().string(), b.path().filename().string());
     });
     return entries;
 }
@@ -452,6 +464,9 @@ gui::AnyElement panel_content(const std::shared_ptr<FilePanel>& panel, gui::Wind
                           w.stop_propagation();
                           confirm(panel, w, app);
                       });
+    // Typing with the list's focus (after a click on a row) names a file or a path in the field.
+    std::move(column).child(typing_goes_into(panel->focus, panel->window, app,
+                                             panel->saving && panel->name ? *panel->name : *panel->path));
     const std::string& title = panel->saving ? panel->save.title : panel->open.title;
     if (!title.empty())
         std::move(column).child(gui::div()

@@ -111,6 +111,37 @@ class Handler final : public gui::InputHandler {
     Entity entity_;
 };
 
+// Typing while a list or a panel has the focus: the first text moves the focus into the field and
+// takes the field's text's place; the rest, until the field's own handler is painted, goes on into it.
+class HandlerIntoField final : public gui::InputHandler {
+  public:
+    HandlerIntoField(gui::App& app, gui::WindowId window, Entity field)
+        : app_(app), window_(window), field_(field), into_(app, std::move(field)) {}
+    void insert_text(std::string_view text) override {
+        start();
+        into_.insert_text(text);
+    }
+    void set_marked_text(std::string_view text, int cursor) override {
+        start();
+        into_.set_marked_text(text, cursor);
+    }
+    void unmark_text() override { into_.unmark_text(); }
+
+  private:
+    void start() {
+        const gui::FocusHandle focus = field_.read(app_).focus;
+        gui::Window* window = app_.window(window_);
+        if (!window || focus.is_focused(*window)) return;
+        window->focus(focus);
+        field_.update(app_, [](InputState& s, gui::Context<InputState>&) { s.edit.select_all(); });
+    }
+
+    gui::App& app_;
+    gui::WindowId window_;
+    Entity field_;
+    Handler into_;
+};
+
 // Hands text input for the focus to the handler while it paints.
 class InputRegistrar final : public gui::Element {
   public:
@@ -569,6 +600,12 @@ gui::AnyElement TextInput::render(gui::Window& window, gui::App& app) {
         .child(
             gui::AnyElement(std::make_unique<BoundsProbe>(std::move(content).into_element(), s.text_bounds)))
         .into_element();
+}
+
+gui::AnyElement typing_goes_into(gui::FocusHandle focus, gui::WindowId window, gui::App& app,
+                                 gui::Entity<InputState> field) {
+    return gui::AnyElement(std::make_unique<InputRegistrar>(
+        std::move(focus), std::make_shared<HandlerIntoField>(app, window, std::move(field))));
 }
 
 }  // namespace gui_kit

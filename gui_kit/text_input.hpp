@@ -55,6 +55,12 @@ class TextInput {
     EnterHook on_enter_;
 };
 
+// Laid anywhere in the element that tracks `focus`: text typed while it has the focus replaces the
+// field's text, with the focus moved into the field, as a panel whose list has the focus takes a
+// typed name.
+gui::AnyElement typing_goes_into(gui::FocusHandle focus, gui::WindowId window, gui::App& app,
+                                 gui::Entity<InputState> field);
+
 inline constexpr float input_font_size = 13;
 inline constexpr float input_line_height = 18;
 inline constexpr float input_padding_x = 8;

@@ -413,7 +413,7 @@ TEST_F(DrawnFilePanels, APanelHasItsTitleListsItsKindsAndRemembersItsFolderAcros
     EXPECT_EQ(testing::texts_under(h.window(), "panel-title"), "Place Picture");
     EXPECT_EQ(shown_entries(), "Sub|Photo.PNG");
     ASSERT_TRUE(h.input().click("panel-all-files"));
-    EXPECT_EQ(shown_entries(), "Sub|LICENSE|Photo.PNG|Top.qrld|log.txt");
+    EXPECT_EQ(shown_entries(), "Sub|LICENSE|log.txt|Photo.PNG|Top.qrld");
     ASSERT_TRUE(double_click("panel-entry-0"));
     ASSERT_TRUE(h.input().click("panel-cancel"));
     EXPECT_FALSE(std::filesystem::exists(memory)) << "a cancelled panel leaves the folder it was in";
@@ -544,6 +544,76 @@ TEST_F(DrawnFilePanels, AFolderOfThousandsOfFilesBuildsTheRowsInView) {
     ASSERT_FALSE(built().empty());
     EXPECT_EQ(built().front(), "0");
     EXPECT_TRUE(shown_entries().starts_with("Inner 1000.qrld"));
+}
+
+// An open panel has the focus on its list, not on a field: what the user types there goes into the
+// path field, in place of the folder shown, and Enter opens it, as it would typed into the field.
+TEST_F(DrawnFilePanels, TypingInAnOpenPanelGoesIntoItsPathField) {
+    PanelFolder folder("gui_kit_panel_typing");
+    const auto path_field = [&] { return h.window().frame_record().find("panel-path"); };
+    struct Case {
+        const char* what;
+        bool click_first;
+        std::vector<std::string> typed;
+        std::filesystem::path opens;
+    };
+    const std::vector<Case> cases = {
+        {"typed at once", false, {"Top.qrld"}, "Top.qrld"},
+        {"in pieces, as keys come", false, {"S", "ub/", "Inner.qrld"}, "Sub/Inner.qrld"},
+        {"after a click on a row", true, {"Sub/Inner.qrld"}, "Sub/Inner.qrld"},
+    };
+    for (const Case& c : cases) {
+        ask_open(folder.root);
+        h.clock->advance(std::chrono::seconds(1));
+        if (c.click_first) {
+            ASSERT_TRUE(h.input().click("panel-entry-1")) << c.what;
+        }
+        ASSERT_NE(path_field(), nullptr);
+        EXPECT_FALSE(path_field()->states.focused) << c.what;
+        for (const auto& piece : c.typed) {
+            h.window().dispatch_text_input({piece}, h.app);
+            h.app.run_until_idle();
+        }
+        std::string joined;
+        for (const auto& piece : c.typed) joined += piece;
+        EXPECT_EQ(path_field()->value, joined) << c.what;
+        EXPECT_TRUE(path_field()->states.focused) << c.what;
+        h.input().press("enter");
+        ASSERT_EQ(opened.size(), 1u) << c.what;
+        EXPECT_EQ(opened[0], OpenPanelResult(std::vector<std::filesystem::path>{folder.root / c.opens}))
+            << c.what;
+        opened.clear();
+    }
+}
+
+// Names are listed as people read them: numbers by their value, letters whatever their case.
+TEST_F(DrawnFilePanels, NamesAreListedByNumberAndLetterWhateverTheirCase) {
+    PanelFolder folder("gui_kit_panel_order");
+    for (const char* name : {"Folder 10", "Folder 2", "folder 3"})
+        std::filesystem::create_directories(folder.root / name);
+    for (const char* name : {"banana.qrld", "Apple.qrld", "Chapter 10.qrld", "Chapter 9.qrld", "apple.qrld"})
+        std::ofstream(folder.root / name) << "x";
+    ask_open(folder.root);
+    EXPECT_EQ(shown_entries(),
+              "Folder 2|folder 3|Folder 10|Sub|Apple.qrld|apple.qrld|banana.qrld|Chapter 9.qrld|Chapter "
+              "10.qrld|Top.qrld");
+}
+
+// A home folder that is not there (HOME=/nonexistent, as for a system user) is not where the first
+// panel opens: the nearest folder above it that is there is.
+TEST_F(DrawnFilePanels, AMissingHomeFolderOpensTheNearestFolderAboveIt) {
+    PanelFolder folder("gui_kit_panel_no_home");
+    const char* was = std::getenv("HOME");
+    const std::string kept = was ? was : "";
+    ::setenv("HOME", (folder.root / "gone" / "deeper").c_str(), 1);
+    ask_open({});
+    EXPECT_EQ(shown_entries(), "Sub|Top.qrld");
+    EXPECT_EQ(testing::texts_under(h.window(), "panel-notice"), "(no panel-notice)");
+    if (was) {
+        ::setenv("HOME", kept.c_str(), 1);
+    } else {
+        ::unsetenv("HOME");
+    }
 }
 
 }  // namespace
