@@ -113,6 +113,13 @@ class InputState {
     std::shared_ptr<WrappedLines> wrapped_lines = std::make_shared<WrappedLines>();
     float scroll_x = 0;
     float scroll_y = 0;  // a multi-line input's, when its lines outnumber its rows
+    // The caret and the text's length when the wheel last scrolled a multi-line input: the view stays
+    // where the wheel put it until they change, then follows the caret again.
+    struct Wheeled {
+        std::size_t anchor = 0, head = 0, size = 0;
+        friend bool operator==(const Wheeled&, const Wheeled&) = default;
+    };
+    std::optional<Wheeled> wheeled;
     bool was_focused = false;
     // The preferred x of vertical moves in a multi-line input.
     std::optional<float> goal_x;

@@ -262,20 +262,47 @@ void tell_focus_change(gui::App& app, const Entity& entity, bool focused, bool w
     });
 }
 
-// Keeps the caret's line in view of a multi-line input with more lines than rows.
+// How far a multi-line input's lines can scroll in its rows.
+float greatest_scroll(const std::vector<VisualLine>& lines, int rows) {
+    return std::max(0.0f, static_cast<float>(lines.size()) * input_line_height -
+                              static_cast<float>(rows) * input_line_height);
+}
+
+// The wheel scrolls a multi-line input's lines, three a notch, and the view stays there while the
+// caret stays where it was.
+void scroll_by_wheel(gui::Div& box, const Entity& entity, float greatest) {
+    std::move(box).on_scroll_wheel(
+        [entity, greatest](const gui::ScrollWheelEvent& wheel, gui::Window& w, gui::App& app) {
+            entity.update(app, [&](InputState& st, gui::Context<InputState>& cx) {
+                const float before = st.scroll_y;
+                st.scroll_y = std::clamp(before - wheel.pixel_delta(3 * input_line_height).y, 0.0f, greatest);
+                if (st.scroll_y == before) return;
+                st.wheeled = InputState::Wheeled{st.edit.anchor, st.edit.head, st.edit.text.size()};
+                w.stop_propagation();
+                cx.notify();
+            });
+        });
+}
+
+// Keeps the caret's line in view of a multi-line input with more lines than rows, unless the wheel
+// moved the view since the caret last moved.
 float scroll_to_caret_line(gui::App& app, const Entity& entity, const InputState& s,
                            const std::vector<VisualLine>& lines, int rows) {
     const auto& e = s.edit;
-    const int line_count = static_cast<int>(lines.size());
-    float scroll_y = s.scroll_y;
-    const float caret_top = static_cast<float>(line_of(lines, e.head)) * input_line_height;
-    const float room = static_cast<float>(rows) * input_line_height;
-    scroll_y = std::min(scroll_y, std::max(0.0f, static_cast<float>(line_count) * input_line_height - room));
-    if (caret_top + input_line_height - scroll_y > room) scroll_y = caret_top + input_line_height - room;
-    if (caret_top < scroll_y) scroll_y = caret_top;
-    if (scroll_y != s.scroll_y) {
-        app.defer([entity, scroll_y](gui::App& app) {
-            entity.update(app, [&](InputState& st, gui::Context<InputState>&) { st.scroll_y = scroll_y; });
+    float scroll_y = std::min(s.scroll_y, greatest_scroll(lines, rows));
+    const bool wheeled = s.wheeled == InputState::Wheeled{e.anchor, e.head, e.text.size()};
+    if (!wheeled) {
+        const float caret_top = static_cast<float>(line_of(lines, e.head)) * input_line_height;
+        const float room = static_cast<float>(rows) * input_line_height;
+        if (caret_top + input_line_height - scroll_y > room) scroll_y = caret_top + input_line_height - room;
+        if (caret_top < scroll_y) scroll_y = caret_top;
+    }
+    if (scroll_y != s.scroll_y || (s.wheeled && !wheeled)) {
+        app.defer([entity, scroll_y, wheeled](gui::App& app) {
+            entity.update(app, [&](InputState& st, gui::Context<InputState>&) {
+                st.scroll_y = scroll_y;
+                if (!wheeled) st.wheeled.reset();
+            });
         });
     }
     return scroll_y;
@@ -596,6 +623,7 @@ gui::AnyElement TextInput::render(gui::Window& window, gui::App& app) {
     if (width_) std::move(box).w(gui::px(*width_));
 
     add_edit_actions(box, entity, multi, on_enter_, metrics);
+    if (multi && line_count > rows) scroll_by_wheel(box, entity, greatest_scroll(lines, rows));
     return std::move(box)
         .child(
             gui::AnyElement(std::make_unique<BoundsProbe>(std::move(content).into_element(), s.text_bounds)))

@@ -338,6 +338,65 @@ TEST(TextInput, MultiLineTakesEachSystemsLineEndAsOneLineFeed) {
 
 // A paragraph longer than the field wraps at its width; past the last row the field scrolls so the
 // caret's line, and what is typed there, stay in view.
+// The wheel scrolls a field of more lines than rows, and the view stays where it put it, the caret
+// aside, until the caret moves: then it comes back to the caret.
+TEST(TextInput, TheWheelScrollsAMultiLineFieldUntilTheCaretMoves) {
+    std::optional<gui::Entity<InputState>> state;
+    testing::KitHarness h([&](gui::Window&, gui::Context<testing::FunctionView>& cx) {
+        if (!state)
+            state = cx.app().new_entity<InputState>([](auto& c) { return InputState(c.app(), true); });
+        return gui::div()
+            .id("sheet")
+            .h(gui::px(300))
+            .overflow_y_scroll()
+            .child(TextInput("notes", *state).growing(1, 5).width(300))
+            .child(gui::div().h(gui::px(600)))
+            .into_element();
+    });
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += "line " + std::to_string(i) + "\n";
+    state->update(h.app, [&](InputState& s, auto& cx) {
+        s.set_text(text);
+        s.edit.move_to(0, false);
+        cx.notify();
+    });
+    h.app.run_until_idle();
+    h.redraw();
+    // The first line whose text shows inside the field's box.
+    const auto first_shown = [&] {
+        const gui::Bounds box = *h.bounds("notes");
+        for (const auto& n : h.window().frame_record().nodes)
+            if (n.text.starts_with("line ") && n.bounds.top() >= box.top()) return n.text;
+        return std::string("(none)");
+    };
+    const auto roll = [&](float lines) {
+        const gui::Point inside = h.bounds("notes")->center();
+        h.input().move_to(inside);
+        h.input().scroll(inside, {0, lines});
+        h.app.run_until_idle();
+        h.redraw();
+    };
+    ASSERT_EQ(first_shown(), "line 0");
+    const float top = h.bounds("notes")->top();
+    roll(-4);
+    EXPECT_EQ(first_shown(), "line 12") << "three lines a notch";
+    EXPECT_EQ(state->read(h.app).edit.head, 0u) << "the caret stays";
+    EXPECT_EQ(h.bounds("notes")->top(), top) << "the field took the wheel, not the sheet around it";
+    roll(-1000);
+    EXPECT_EQ(first_shown(), "line 96") << "down to the last lines, the empty one after them included";
+    roll(2);
+    EXPECT_EQ(first_shown(), "line 90");
+    h.input().click("notes");
+    h.input().press("down");
+    h.app.run_until_idle();
+    h.redraw();
+    EXPECT_EQ(first_shown(), "line 90") << "a click in view moves the caret where the view is";
+    h.input().press("home", {.control = true});
+    h.app.run_until_idle();
+    h.redraw();
+    EXPECT_EQ(first_shown(), "line 0") << "the caret moved: the view follows it again";
+}
+
 TEST(TextInput, MultiLineWrapsLongLinesAtItsWidthAndKeepsTheCaretInView) {
     std::optional<gui::Entity<InputState>> state;
     testing::KitHarness h([&](gui::Window&, gui::Context<testing::FunctionView>& cx) {
