@@ -1,11 +1,14 @@
 #include "platform/documents_dir.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <system_error>
 
-#include "base/regular_file.hpp"
+#include "base/own_file.hpp"
 #include "platform/data_dir.hpp"
 
 namespace platform {
@@ -16,6 +19,19 @@ std::optional<std::filesystem::path> config_home(const std::optional<std::filesy
     if (config != nullptr && config[0] == '/') return std::filesystem::path(config);
     if (!home) return std::nullopt;
     return *home / ".config";
+}
+
+// The file names the folder documents are saved in, so only the user's own counts: reached without
+// another user's links, and the user's or root's. Not waited on when a pipe.
+std::optional<std::string> own_user_dirs_text(const std::filesystem::path& file) {
+    auto opened = base::open_own_file(file);
+    if (!opened) return std::nullopt;
+    struct stat info {};
+    if (::fstat(opened->fd(), &info) != 0 || (info.st_uid != ::getuid() && info.st_uid != 0))
+        return std::nullopt;
+    auto text = opened->read_all<char>(UINT64_MAX);
+    if (!text) return std::nullopt;
+    return std::string(text->data(), text->size());
 }
 
 }  // namespace
@@ -50,12 +66,8 @@ std::optional<std::filesystem::path> documents_dir_entry(std::string_view user_d
 std::filesystem::path documents_dir() {
     const auto home = home_dir();
     if (const auto config = config_home(home); config && home) {
-        // Not waiting on a pipe or a device left at the name: regular files only.
-        if (auto file = base::RegularFile::open(*config / "user-dirs.dirs")) {
-            if (auto text = file->read_all<char>(UINT64_MAX)) {
-                if (auto entry = documents_dir_entry(std::string_view(text->data(), text->size()), *home))
-                    return *entry;
-            }
+        if (auto text = own_user_dirs_text(*config / "user-dirs.dirs")) {
+            if (auto entry = documents_dir_entry(*text, *home)) return *entry;
         }
     }
     if (home) return *home / "Documents";

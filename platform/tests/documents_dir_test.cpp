@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <future>
 
 #include "platform/documents_dir.hpp"
@@ -51,6 +52,52 @@ TEST(DocumentsDir, APipeAtTheUserDirsNameIsPassedOverWithoutWaitingOnIt) {
     if (!ended) ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));  // lets the waiting open go
     EXPECT_TRUE(ended);
     EXPECT_EQ(found.get(), root / "Documents");
+    std::filesystem::remove_all(root);
+}
+
+TEST(DocumentsDir, OnlyTheUsersOwnUserDirsNamesTheFolder) {
+    // Whoever can write in the configuration folder could name a folder of theirs, where Save As
+    // would then put the user's documents.
+    const auto root =
+        std::filesystem::temp_directory_path() / ("documents_owner_" + std::to_string(::getpid()));
+    const auto config = root / "config";
+    const auto file = config / "user-dirs.dirs";
+    const auto elsewhere = root / "dotfiles" / "user-dirs.dirs";
+    struct Case {
+        const char* planted;
+        bool needs_root;
+        std::function<void()> plant;
+        std::filesystem::path expected;
+    };
+    const Case cases[] = {
+        {"the user's file", false, [&] { std::ofstream(file) << "XDG_DOCUMENTS_DIR=\"/srv/papers\"\n"; },
+         "/srv/papers"},
+        {"the user's link to their file", false, [&] { std::filesystem::create_symlink(elsewhere, file); },
+         "/srv/papers"},
+        {"another user's link", true,
+         [&] {
+             std::filesystem::create_symlink(elsewhere, file);
+             ASSERT_EQ(::lchown(file.c_str(), 65534, 65534), 0);
+         },
+         root / "Documents"},
+        {"another user's file", true,
+         [&] {
+             std::ofstream(file) << "XDG_DOCUMENTS_DIR=\"/srv/papers\"\n";
+             ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+         },
+         root / "Documents"},
+    };
+    testing::EnvironmentGuard home("HOME", root.string());
+    testing::EnvironmentGuard config_home("XDG_CONFIG_HOME", config.string());
+    for (const Case& c : cases) {
+        if (c.needs_root && ::geteuid() != 0) continue;  // making a file another user's takes root
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(config);
+        std::filesystem::create_directories(elsewhere.parent_path());
+        std::ofstream(elsewhere) << "XDG_DOCUMENTS_DIR=\"/srv/papers\"\n";
+        c.plant();
+        EXPECT_EQ(documents_dir(), c.expected) << c.planted;
+    }
     std::filesystem::remove_all(root);
 }
 
