@@ -91,6 +91,15 @@ bool switched_on(std::optional<std::int32_t> number) {
     return !number || *number != 0;
 }
 
+// Every kind of underline Word writes: plain, words only, dotted, double, thick, dashed and wavy ones.
+bool is_underline_word(std::string_view word) {
+    static constexpr std::array<std::string_view, 17> kWords = {
+        "ul",      "uld",      "ulw",       "uldb",       "ulth",     "uldash",
+        "uldashd", "uldashdd", "ulldash",   "ulwave",     "ulhwave",  "ululdbwave",
+        "ulthd",   "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash"};
+    return std::find(kWords.begin(), kWords.end(), word) != kWords.end();
+}
+
 class RtfReader {
   public:
     explicit RtfReader(std::string_view bytes) : input_(bytes) {}
@@ -420,8 +429,7 @@ class RtfReader {
             g.flags.bold = switched_on(number);
         } else if (word == "i") {
             g.flags.italic = switched_on(number);
-        } else if (word == "ul" || word == "uld" || word == "ulw" || word == "uldb" || word == "ulth" ||
-                   word == "uldash") {
+        } else if (is_underline_word(word)) {
             g.flags.underline = switched_on(number);
         } else if (word == "ulnone") {
             g.flags.underline = false;

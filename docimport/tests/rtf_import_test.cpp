@@ -53,6 +53,11 @@ TEST(RtfImport, TextFlagsAndGroups) {
          "a{\\super\\chftn}{\\*\\footnote\\chftn\\pard\\plain\\li720 \\tab n{\\*\\bkmkstart x}\\par m}b",
          {"p a[note:n\nm]b"}},
         {"capitals win over small capitals", "\\scaps a\\caps b\\scaps0 c\\caps0 d", {"p [k:a][C:bc]d"}},
+        {"every underline Word writes, and its colour word leaves it alone",
+         "{\\ulwave a}{\\ulhwave b}{\\ululdbwave c}{\\uldashd d}{\\uldashdd e}{\\ulldash f}{\\ulthd "
+         "g}{\\ulthdash h}"
+         "{\\ulthdashd i}{\\ulthdashdd j}{\\ulthldash k}{\\ulc2 l}{\\ulwave\\ulnone m}",
+         {"p [u:abcdefghijk]lm"}},
     };
     for (const RtfCase& c : cases) {
         SCOPED_TRACE(c.name);
