@@ -137,9 +137,9 @@ std::optional<RunFlags> element_char_flags(std::string_view tag, HtmlAttributes 
             if (contains(*align, "super")) flags.position = ImportPosition::Superscript;
             if (contains(*align, "sub")) flags.position = ImportPosition::Subscript;
         }
-        if (const auto variant = style_property(attributes, "font-variant")) {
-            if (contains(*variant, "small-caps")) flags.caps = ImportCaps::SmallCaps;
-        }
+        auto variant = style_property(attributes, "font-variant-caps");
+        if (!variant) variant = style_property(attributes, "font-variant");
+        if (variant && contains(*variant, "small-caps")) flags.caps = ImportCaps::SmallCaps;
         if (const auto transform = style_property(attributes, "text-transform")) {
             if (contains(*transform, "uppercase")) flags.caps = ImportCaps::AllCaps;
         }

@@ -52,6 +52,12 @@ TEST(ElementCharFlags, TagsAndDeclarations) {
     EXPECT_FALSE(element_char_flags("span", style("vertical-align: baseline")));
     EXPECT_EQ(element_char_flags("span", style("font-variant: small-caps")),
               RunFlags{.caps = ImportCaps::SmallCaps});
+    // A browser copying text writes the long form.
+    EXPECT_EQ(
+        element_char_flags("span", style("font-variant-ligatures: normal; font-variant-caps: small-caps")),
+        RunFlags{.caps = ImportCaps::SmallCaps});
+    EXPECT_EQ(element_char_flags("span", style("font-variant-caps: all-small-caps")),
+              RunFlags{.caps = ImportCaps::SmallCaps});
     EXPECT_EQ(element_char_flags("span", style("text-transform: uppercase")),
               RunFlags{.caps = ImportCaps::AllCaps});
 }
