@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <limits>
+#include <utility>
 
 #include "base/base64.hpp"
 #include "base/utf8.hpp"
@@ -363,6 +364,8 @@ void HtmlBuilder::open_element(const std::string& name, const std::vector<HtmlAt
     } else if (name == "q" && !self_closing) {
         // A browser sets a quotation in quotation marks, single ones inside another.
         add_text(quotes_open_++ % 2 == 0 ? "\u201c" : "\u2018");
+    } else if ((name == "ruby" || name == "rp" || name == "rt") && !self_closing) {
+        open_ruby_part(name);
     } else if (name == "title") {
         // A self-closing title holds nothing: the text after it belongs to the body.
         title_capture_ = !self_closing;
@@ -540,6 +543,7 @@ void HtmlBuilder::close_element(const std::string& name) {
         return;
     }
     if (name == "q" && quotes_open_ > 0) add_text(--quotes_open_ % 2 == 0 ? "\u201d" : "\u2019");
+    if (name == "rt" || name == "ruby") close_ruby_reading();
     if (name == "table") {
         close_table();
         return;
@@ -553,6 +557,23 @@ void HtmlBuilder::close_element(const std::string& name) {
     }
     if (is_block_element(name)) flush_paragraph();
     pop_to_name(name);
+}
+
+void HtmlBuilder::open_ruby_part(std::string_view name) {
+    // A reading stands after its base in brackets, as a browser without ruby shows it: the page's own from
+    // its "rp" elements, or ours.
+    close_ruby_reading();
+    if (name == "ruby") ruby_brackets_given_ = false;
+    if (name == "rp") ruby_brackets_given_ = true;
+    if (name == "rt" && !ruby_brackets_given_) {
+        add_text("(");
+        ruby_reading_open_ = true;
+    }
+}
+
+void HtmlBuilder::close_ruby_reading() {
+    if (!std::exchange(ruby_reading_open_, false)) return;
+    add_text(")");
 }
 
 void HtmlBuilder::pop_to_name(std::string_view name) {

@@ -90,6 +90,10 @@ class HtmlBuilder {
     void add_covered_cell(OpenTable& table, const RowSpans::Cover& cover);
     void end_row_group();
     void close_table();
+    // A ruby, its reading or a bracket of the reading starts; the reading open before it ends.
+    void open_ruby_part(std::string_view name);
+    // The reading of a ruby, in brackets where the page gives it none, ends.
+    void close_ruby_reading();
     void push_element(const std::string& name, OwnValues own);
     void pop_to_name(std::string_view name);
     void cut_at_topmost_cell();
@@ -117,6 +121,8 @@ class HtmlBuilder {
     };
     std::optional<HiddenElement> hidden_;          // the element whose content is passed over
     std::size_t quotes_open_ = 0;                  // of "q" elements
+    bool ruby_brackets_given_ = false;             // the open ruby's own "rp" brackets
+    bool ruby_reading_open_ = false;               // a reading in brackets of our own
     std::optional<std::uint8_t> word_list_level_;  // of the paragraph open, a list item Word saved
     std::optional<std::string> word_label_;        // the text of its label, while the label is read
     std::size_t word_label_spans_ = 0;             // spans open in the label

@@ -115,6 +115,14 @@ TEST(HtmlImport, QuotationsShowTheirMarks) {
               (Lines{"He said \u201cgo \u2018now\u2019 please\u201d.", "x"}));
 }
 
+// A reading over its base stands after it in brackets, as the other readers put Word's and LibreOffice's.
+TEST(HtmlImport, RubyReadingsFollowTheirBaseInBrackets) {
+    EXPECT_EQ(
+        lines("<p><ruby>漢<rt>kan</rt>字<rt>ji</rt></ruby> and <ruby>東<rp>(</rp><rt>tō</rt><rp>)</rp></ruby>"
+              " and <ruby>京<rt>kyō</ruby>.</p>"),
+        (Lines{"漢(kan)字(ji) and 東(tō) and 京(kyō)."}));
+}
+
 TEST(HtmlImport, HeadContentOtherThanTheTitleIsIgnored) {
     EXPECT_EQ(lines("<head><p>hidden</p>head text<title>T</title></head><p>shown</p>"), Lines{"shown"});
 }
