@@ -371,6 +371,17 @@ std::optional<std::uint64_t> cell_index(std::string_view side) {
     return docimport::parse_unsigned(side, UINT64_MAX);
 }
 
+// A table inside a cell: the model has none, so its text follows the cell's own, cell by cell as it reads,
+// row by row.
+void add_nested_table_text(Table& nested, std::vector<Para>& out) {
+    std::stable_sort(nested.cells.begin(), nested.cells.end(), [](const Cell& a, const Cell& b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
+    for (Cell& cell : nested.cells) {
+        for (Para& para : cell.paragraphs) out.push_back(std::move(para));
+    }
+}
+
 std::uint64_t span_of(pugi::xml_node cell, std::string_view name, std::uint64_t room) {
     const auto value = idml_number_attribute(cell, name);
     if (!value) return 1;
@@ -415,7 +426,11 @@ std::optional<Table> read_idml_table(IdmlReadState& state, pugi::xml_node elemen
             blocks.push_back(std::move(paragraph));
         budget.opened_by_break = story_opened_by_break;
         for (Block& block : blocks.make_mut_all()) {
-            if (auto* para = std::get_if<Para>(&block)) cell.paragraphs.push_back(std::move(*para));
+            if (auto* para = std::get_if<Para>(&block)) {
+                cell.paragraphs.push_back(std::move(*para));
+            } else {
+                add_nested_table_text(std::get<Table>(block), cell.paragraphs);
+            }
         }
         if (cell.paragraphs.empty()) cell.paragraphs.emplace_back();
         cell.row_span = span_of(element_cell, "RowSpan", table.rows.size() - cell.row);

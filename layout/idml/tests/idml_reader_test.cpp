@@ -179,7 +179,9 @@ TEST(IdmlReader, StoryMarkupBecomesParagraphsRunsAndTables) {
         "</CharacterStyleRange></ParagraphStyleRange></Footnote>"
         "<Table HeaderRowCount=\"9\"><Row SingleRowHeight=\"20\"/><Column SingleColumnWidth=\"50\"/>"
         "<Column/><Cell Name=\"+1:0\" ColumnSpan=\"99\"><Content>cell</Content>"
-        "<Table><Row/><Column/><Cell Name=\"0:0\"><Content>lost</Content></Cell></Table></Cell>"
+        "<Table><Row/><Row/><Column/><Column/><Cell Name=\"0:1\"><Content>n3</Content></Cell>"
+        "<Cell Name=\"1:0\"><Content>n2</Content></Cell><Cell Name=\"0:0\"><Content>n1</Content></Cell>"
+        "</Table></Cell>"
         "<Cell Name=\"-1:0\"/><Cell Name=\":0\"/></Table><Br/><Br/>"
         "<Content>after</Content></CharacterStyleRange></ParagraphStyleRange>";
     auto document = read_idml(one_spread_package(kPage + frame("A", "u1", "n"), story));
@@ -206,7 +208,9 @@ TEST(IdmlReader, StoryMarkupBecomesParagraphsRunsAndTables) {
     ASSERT_EQ(table.cells.size(), 1u);
     EXPECT_EQ(table.cells[0].column, 1u);
     EXPECT_EQ(table.cells[0].column_span, 1u);
-    EXPECT_EQ(story_text_lines({table.cells[0].paragraphs.begin(), table.cells[0].paragraphs.end()}), "cell");
+    // A table inside the cell has its text follow the cell's, row by row.
+    EXPECT_EQ(story_text_lines({table.cells[0].paragraphs.begin(), table.cells[0].paragraphs.end()}),
+              "cell\nn1\nn2\nn3");
     // The first break after the table is dropped, the second makes an empty paragraph.
     EXPECT_TRUE(std::get<Para>(blocks[3]).runs.empty());
     EXPECT_EQ(std::get<Para>(blocks[4]).runs.at(0).text, "after");
