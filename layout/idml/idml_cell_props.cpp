@@ -48,6 +48,35 @@ std::optional<double> length_of(pugi::xml_node cell, const std::string& name) {
     return std::clamp(*value, 0.0, 1000.0);
 }
 
+constexpr std::size_t kLongestStyleChain = 32;
+constexpr std::size_t kMostCellStyles = 10'000;
+
+void take_unset(CellProps& props, const CellProps& under) {
+    if (!props.fill) props.fill = under.fill;
+    if (!props.inset) props.inset = under.inset;
+    if (!props.vertical) props.vertical = under.vertical;
+    if (!props.stroke_width) props.stroke_width = under.stroke_width;
+    if (!props.stroke) props.stroke = under.stroke;
+}
+
+// What the element sets itself, a cell or a cell style.
+CellProps own_cell_props(const IdmlReadState& state, pugi::xml_node cell) {
+    CellProps props;
+    props.fill = paint_of(state, cell, "Fill");
+    if (auto gradient = idml_fill_gradient(state, cell)) props.fill = Paint{std::move(*gradient)};
+    for (std::string_view side : kSides) {
+        if (props.inset) break;
+        props.inset = length_of(cell, fmt::format("Text{}Inset", side));
+    }
+    if (const auto justification = idml_attribute(cell, "VerticalJustification")) {
+        for (const auto& [align, name] : kJustifications)
+            if (*justification == name) props.vertical = align;
+    }
+    props.stroke_width = length_of(cell, "TopEdgeStrokeWeight");
+    props.stroke = paint_of(state, cell, "TopEdgeStroke");
+    return props;
+}
+
 }  // namespace
 
 std::string idml_cell_attributes(IdmlColorTable& table, const CellProps& look, const CellProps& read_as) {
@@ -81,20 +110,52 @@ std::string idml_cell_attributes(IdmlColorTable& table, const CellProps& look, c
 }
 
 CellProps read_idml_cell_props(const IdmlReadState& state, pugi::xml_node cell) {
-    CellProps props;
-    props.fill = paint_of(state, cell, "Fill");
-    if (auto gradient = idml_fill_gradient(state, cell)) props.fill = Paint{std::move(*gradient)};
-    for (std::string_view side : kSides) {
-        if (props.inset) break;
-        props.inset = length_of(cell, fmt::format("Text{}Inset", side));
+    CellProps props = own_cell_props(state, cell);
+    auto style = idml_attribute(cell, "AppliedCellStyle");
+    for (std::size_t depth = 0; style && depth < kLongestStyleChain; ++depth) {
+        const auto found = state.cell_styles.find(cut_chars(*style, kIdLength));
+        if (found == state.cell_styles.end()) break;
+        take_unset(props, found->second.props);
+        style = found->second.based_on;
     }
-    if (const auto justification = idml_attribute(cell, "VerticalJustification")) {
-        for (const auto& [align, name] : kJustifications)
-            if (*justification == name) props.vertical = align;
-    }
-    props.stroke_width = length_of(cell, "TopEdgeStrokeWeight");
-    props.stroke = paint_of(state, cell, "TopEdgeStroke");
     return props;
+}
+
+void fill_alternating_idml_cells(const IdmlReadState& state, pugi::xml_node element, Table& table) {
+    const auto pattern = idml_attribute(element, "AlternatingFills");
+    const bool by_rows = pattern == "AlternatingRows";
+    if (!by_rows && pattern != "AlternatingColumns") return;
+    const std::string_view axis = by_rows ? "Row" : "Column";
+    const auto count = [&](const std::string& name, double fallback) {
+        return static_cast<std::uint64_t>(
+            std::clamp(idml_number_attribute(element, name).value_or(fallback), 0.0, 10'000.0));
+    };
+    const std::uint64_t first = count(fmt::format("Start{}FillCount", axis), 1);
+    const std::uint64_t second = count(fmt::format("End{}FillCount", axis), 1);
+    if (first + second == 0) return;
+    const std::optional<Paint> fills[] = {paint_of(state, element, fmt::format("Start{}Fill", axis)),
+                                          paint_of(state, element, fmt::format("End{}Fill", axis))};
+    const std::uint64_t lines = by_rows ? table.rows.size() : table.columns.size();
+    const std::uint64_t head = by_rows ? table.header_rows : 0;
+    const std::uint64_t foot = by_rows ? std::min(table.footer_rows, lines - std::min(head, lines)) : 0;
+    const std::uint64_t from = head + count(fmt::format("SkipFirstAlternatingFill{}s", axis), 0);
+    const std::uint64_t to =
+        lines - foot - std::min(count(fmt::format("SkipLastAlternatingFill{}s", axis), 0), lines - foot);
+    for (Cell& cell : table.cells) {
+        const std::uint64_t line = by_rows ? cell.row : cell.column;
+        if (cell.props.fill || line < from || line >= to) continue;
+        cell.props.fill = fills[(line - from) % (first + second) < first ? 0 : 1];
+    }
+}
+
+void read_idml_cell_styles(IdmlReadState& state, pugi::xml_node part) {
+    const auto elements = elements_named(part, "CellStyle");
+    for (std::size_t n = 0; n < elements.size() && n < kMostCellStyles; ++n) {
+        const auto self = element_self(elements[n]);
+        if (!self) continue;
+        IdmlCellStyle style{own_cell_props(state, elements[n]), idml_property(elements[n], "BasedOn")};
+        state.cell_styles[cut_chars(*self, kIdLength)] = std::move(style);
+    }
 }
 
 }  // namespace layout::idml

@@ -25,6 +25,12 @@ struct CharStyleFont {
     bool italic = false;
 };
 
+// A cell style of the package: what it sets of a cell's look, and the style it is based on.
+struct IdmlCellStyle {
+    layout::model::CellProps props;
+    std::optional<std::string> based_on;
+};
+
 // What the part readers of one import share; only `document` outlives the read.
 struct IdmlReadState {
     layout::model::Document document;
@@ -36,6 +42,8 @@ struct IdmlReadState {
     std::unordered_map<std::string, std::uint64_t> story_ids;
     std::unordered_map<std::string, CharStyleFont> char_style_fonts;
     std::unordered_map<std::string, layout::model::Leading> char_style_leadings;
+    // Cell style Self (first 200 characters) to the style; cells take what their own attributes leave unset.
+    std::unordered_map<std::string, IdmlCellStyle> cell_styles;
     std::uint64_t item_count = 0;
     std::uint64_t default_layer = 0;
     // The Self our writer gives the default document's styles ("ParagraphStyle/basic"), to their ids.

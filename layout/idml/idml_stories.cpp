@@ -445,6 +445,7 @@ std::optional<Table> read_idml_table(IdmlReadState& state, pugi::xml_node elemen
     if (const auto footer = idml_number_attribute(element, "FooterRowCount")) {
         table.footer_rows = static_cast<std::uint64_t>(std::clamp(*footer, 0.0, rows));
     }
+    fill_alternating_idml_cells(state, element, table);
     table.style = "basic-table";
     table.space = 4.0;
     return table;

@@ -3,6 +3,7 @@
 
 #include "docimport/style_roles.hpp"
 #include "layout/idml/idml_attributes.hpp"
+#include "layout/idml/idml_cell_props.hpp"
 #include "layout/idml/idml_decor.hpp"
 #include "layout/idml/idml_lists.hpp"
 #include "layout/idml/idml_resources.hpp"
@@ -184,6 +185,7 @@ std::string idml_style_id(const IdmlReadState& state, std::string_view self) {
 void read_idml_styles(IdmlReadState& state, pugi::xml_node part) {
     read_paragraph_styles(state, part);
     read_character_styles(state, part);
+    read_idml_cell_styles(state, part);
 }
 
 }  // namespace layout::idml

@@ -470,5 +470,71 @@ TEST(IdmlReader, ListsAndHyperlinksAreRead) {
     EXPECT_FALSE(para(3).runs.at(0).link);
 }
 
+// InDesign gives a table's cells their look through cell styles, based on one another, and through fills
+// that alternate by rows on the Table element: a cell takes what its own attributes leave unset from its
+// style's chain, then from the alternation, which passes over heading rows and the rows it is told to skip.
+TEST(IdmlReader, CellsTakeTheLookOfTheirCellStyleAndTheTablesAlternatingFills) {
+    const std::string graphic =
+        testing::wrapped("Graphic",
+                         "<Color Self=\"Color/head\" Space=\"RGB\" ColorValue=\"0 0 128\" Name=\"Head\"/>"
+                         "<Color Self=\"Color/even\" Space=\"RGB\" ColorValue=\"230 230 230\" Name=\"Even\"/>"
+                         "<Color Self=\"Color/odd\" Space=\"RGB\" ColorValue=\"255 255 200\" Name=\"Odd\"/>"
+                         "<Color Self=\"Color/own\" Space=\"RGB\" ColorValue=\"255 0 0\" Name=\"Own\"/>"
+                         "<Color Self=\"Color/rule\" Space=\"RGB\" ColorValue=\"0 0 0\" Name=\"Rule\"/>");
+    const std::string styles = testing::wrapped(
+        "Styles",
+        "<RootCellStyleGroup><CellStyle Self=\"CellStyle/$ID/[None]\" Name=\"$ID/[None]\"/>"
+        "<CellStyle Self=\"CellStyle/Ruled\" Name=\"Ruled\" TopEdgeStrokeWeight=\"2\" "
+        "TopEdgeStrokeColor=\"Color/rule\" TextTopInset=\"6\"/>"
+        "<CellStyle Self=\"CellStyle/Head\" Name=\"Head\" FillColor=\"Color/head\" FillTint=\"50\" "
+        "VerticalJustification=\"CenterAlign\"><Properties><BasedOn type=\"object\">CellStyle/Ruled</BasedOn>"
+        "</Properties></CellStyle></RootCellStyleGroup>");
+    std::string cells;
+    for (int row = 0; row < 6; ++row) {
+        const std::string name = "0:" + std::to_string(row);
+        const std::string look = row == 0   ? " AppliedCellStyle=\"CellStyle/Head\""
+                                 : row == 3 ? " FillColor=\"Color/own\""
+                                            : " AppliedCellStyle=\"CellStyle/$ID/[None]\"";
+        cells +=
+            "<Cell Name=\"" + name + "\"" + look + "><Content>r" + std::to_string(row) + "</Content></Cell>";
+    }
+    const std::string story =
+        "<ParagraphStyleRange><CharacterStyleRange><Table HeaderRowCount=\"1\" BodyRowCount=\"5\" "
+        "AlternatingFills=\"AlternatingRows\" StartRowFillColor=\"Color/even\" StartRowFillCount=\"2\" "
+        "EndRowFillColor=\"Color/odd\" EndRowFillCount=\"1\" SkipFirstAlternatingFillRows=\"1\">"
+        "<Row Name=\"0\"/><Row Name=\"1\"/><Row Name=\"2\"/><Row Name=\"3\"/><Row Name=\"4\"/><Row "
+        "Name=\"5\"/>"
+        "<Column Name=\"0\"/>" +
+        cells + "</Table></CharacterStyleRange></ParagraphStyleRange>";
+    auto document = read_idml(one_spread_package(
+        kPage + frame("A", "u1", "n"), story,
+        "<idPkg:Graphic src=\"Resources/Graphic.xml\"/><idPkg:Styles src=\"Resources/Styles.xml\"/>",
+        {{"Resources/Graphic.xml", graphic}, {"Resources/Styles.xml", styles}}));
+    ASSERT_TRUE(document);
+    const auto swatch_named = [&](std::string_view name) {
+        for (const Swatch& swatch : document->swatches.swatches)
+            if (swatch.name == name) return swatch.id;
+        return std::uint64_t{0};
+    };
+    const auto solid = [&](std::string_view name, float tint = 1.0f) {
+        return std::optional<Paint>(Paint{Solid{SwatchRef{swatch_named(name)}, tint}});
+    };
+    ASSERT_NE(solid("Even"), solid("Odd"));
+    const Table& table = std::get<Table>(document->stories.at(0)->blocks.at(0));
+    ASSERT_EQ(table.cells.size(), 6u);
+    const CellProps& head = table.cells[0].props;
+    EXPECT_EQ(head.fill, solid("Head", 0.5f));
+    EXPECT_EQ(head.vertical, VerticalAlign::Center);
+    EXPECT_EQ(head.stroke_width, 2.0);
+    EXPECT_EQ(head.stroke, solid("Rule"));
+    EXPECT_EQ(head.inset, 6.0);
+    // Row 1 is skipped; then two rows of the first fill, one of the second, a cell's own fill kept.
+    EXPECT_EQ(table.cells[1].props.fill, std::nullopt);
+    EXPECT_EQ(table.cells[2].props.fill, solid("Even"));
+    EXPECT_EQ(table.cells[3].props.fill, solid("Own"));
+    EXPECT_EQ(table.cells[4].props.fill, solid("Odd"));
+    EXPECT_EQ(table.cells[5].props.fill, solid("Even"));
+}
+
 }  // namespace
 }  // namespace layout::idml
