@@ -62,7 +62,10 @@ TEST(XdgEnvironment, ARelativeRuntimeFolderLeadsToNoBusInTheStartFolder) {
     fs::remove_all(folder);
     fs::create_directories(folder / "run");
     testing::PrivateBus planted("unix:path=" + (folder / "run" / "bus").string());
-    if (planted.address.empty()) GTEST_SKIP() << "no dbus-daemon to run a private bus";
+    if (planted.address.empty()) {
+        fs::remove_all(folder);
+        GTEST_SKIP() << "no dbus-daemon to run a private bus";
+    }
     WorkingFolder start(folder);
     testing::EnvironmentGuard address("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
     testing::EnvironmentGuard runtime("XDG_RUNTIME_DIR", "run");
