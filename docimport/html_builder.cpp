@@ -317,6 +317,9 @@ void HtmlBuilder::open_element(const std::string& name, const std::vector<HtmlAt
             table_stack_.emplace_back().table_background = element_background(attributes);
         }
         return;
+    } else if (name == "col") {
+        if (!table_stack_.empty()) table_stack_.back().widths.add_col(attributes);
+        return;
     } else if (name == "tr") {
         close_cell();
         if (!table_stack_.empty()) {
@@ -329,24 +332,7 @@ void HtmlBuilder::open_element(const std::string& name, const std::vector<HtmlAt
         }
         return;
     } else if (name == "td" || name == "th") {
-        close_cell();
-        if (!table_stack_.empty()) {
-            OpenTable& table = table_stack_.back();
-            if (!table.open_row) {
-                table.open_row.emplace();
-                table.row_all_header = true;
-                table.row_background = table.background_below_row();
-            }
-            if (name == "td") table.row_all_header = false;
-            while (const auto covered = table.spans.covering(table.column)) add_covered_cell(table, *covered);
-            const std::uint16_t colspan = colspan_of(attributes);
-            table.spans.add(table.column, colspan, rowspan_of(attributes),
-                            CellPlace{table.rows.size(), table.open_row->size()});
-            table.column += colspan;
-            table.open_cell = ImportCell{{}, colspan};
-            table.open_cell->shading = element_background(attributes);
-            if (!table.open_cell->shading) table.open_cell->shading = table.row_background;
-        }
+        open_cell(name, attributes);
         pushed = true;
     } else if (name == "thead" || name == "tbody" || name == "tfoot") {
         end_row_group();
@@ -559,6 +545,27 @@ void HtmlBuilder::close_element(const std::string& name) {
     pop_to_name(name);
 }
 
+void HtmlBuilder::open_cell(std::string_view name, HtmlAttributes attributes) {
+    close_cell();
+    if (table_stack_.empty()) return;
+    OpenTable& table = table_stack_.back();
+    if (!table.open_row) {
+        table.open_row.emplace();
+        table.row_all_header = true;
+        table.row_background = table.background_below_row();
+    }
+    if (name == "td") table.row_all_header = false;
+    while (const auto covered = table.spans.covering(table.column)) add_covered_cell(table, *covered);
+    const std::uint16_t colspan = colspan_of(attributes);
+    table.widths.add_cell(table.column, colspan, attributes);
+    table.spans.add(table.column, colspan, rowspan_of(attributes),
+                    CellPlace{table.rows.size(), table.open_row->size()});
+    table.column += colspan;
+    table.open_cell = ImportCell{{}, colspan};
+    table.open_cell->shading = element_background(attributes);
+    if (!table.open_cell->shading) table.open_cell->shading = table.row_background;
+}
+
 void HtmlBuilder::open_ruby_part(std::string_view name) {
     // A reading stands after its base in brackets, as a browser without ruby shows it: the page's own from
     // its "rp" elements, or ours.
@@ -638,7 +645,13 @@ void HtmlBuilder::close_table() {
         OpenTable table = std::move(table_stack_.back());
         table_stack_.pop_back();
         if (!table.rows.empty()) {
-            place_block(ImportBlock{ImportTable{std::move(table.rows), std::move(table.column_widths)}});
+            std::uint64_t columns = 0;
+            for (const ImportRow& row : table.rows) {
+                std::uint64_t sum = 0;
+                for (const ImportCell& cell : row.cells) sum += std::max<std::uint16_t>(cell.colspan, 1);
+                columns = std::max(columns, sum);
+            }
+            place_block(ImportBlock{ImportTable{std::move(table.rows), table.widths.widths(columns)}});
         }
     }
     if (table_stack_.empty()) {

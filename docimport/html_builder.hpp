@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "docimport/html_column_widths.hpp"
 #include "docimport/html_styles.hpp"
 #include "docimport/html_tokenizer.hpp"
 #include "docimport/import_result.hpp"
@@ -60,7 +61,7 @@ class HtmlBuilder {
     };
     struct OpenTable {
         std::vector<ImportRow> rows;
-        std::vector<float> column_widths;
+        HtmlColumnWidths widths;
         std::optional<std::vector<ImportCell>> open_row;
         std::optional<ImportCell> open_cell;
         // Of the table, the open row group and the open row: a cell of no background shows the nearest.
@@ -85,6 +86,8 @@ class HtmlBuilder {
     bool skips_hidden(const HtmlToken& token);
     void finish_word_label();
     void flush_paragraph();
+    // A "td" or "th" starts, in its column past the cells of rows above that cover it.
+    void open_cell(std::string_view name, HtmlAttributes attributes);
     void close_cell();
     void finish_row(OpenTable& table);
     void add_covered_cell(OpenTable& table, const RowSpans::Cover& cover);

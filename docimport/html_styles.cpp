@@ -190,6 +190,34 @@ std::optional<float> picture_length(HtmlAttributes attributes, std::string_view 
     return std::nullopt;
 }
 
+std::optional<HtmlWidth> html_width(HtmlAttributes attributes) {
+    static constexpr std::array<std::pair<std::string_view, float>, 6> kUnits = {{{"%", 1.0f},
+                                                                                  {"px", 0.75f},
+                                                                                  {"pt", 1.0f},
+                                                                                  {"in", 72.0f},
+                                                                                  {"cm", 72.0f / 2.54f},
+                                                                                  {"mm", 72.0f / 25.4f}}};
+    std::optional<std::string> text = style_property(attributes, "width");
+    if (!text) {
+        const auto attribute = attribute_value(attributes, "width");
+        if (!attribute) return std::nullopt;
+        text = ascii_lowercase(trim_white_space(*attribute));
+    }
+    std::string_view number = *text;
+    float scale = 0.75f;  // a bare number is in pixels
+    bool percent = false;
+    for (const auto& [unit, points] : kUnits) {
+        if (!number.ends_with(unit)) continue;
+        number.remove_suffix(unit.size());
+        scale = points;
+        percent = unit == "%";
+        break;
+    }
+    const auto value = parse_float(trim_white_space(number));
+    if (!value || !std::isfinite(*value) || !(*value > 0.0f)) return std::nullopt;
+    return HtmlWidth{*value * scale, percent};
+}
+
 std::optional<std::string> list_style_numbering(HtmlAttributes attributes) {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kTypes = {{
         {"decimal", "1"},

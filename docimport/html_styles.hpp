@@ -34,4 +34,16 @@ std::optional<std::string> list_style_numbering(HtmlAttributes attributes);
 // A picture's "width" or "height" in CSS pixels, from the attribute or else the style.
 std::optional<float> picture_length(HtmlAttributes attributes, std::string_view name);
 
+// A table column's or cell's width as the page gives it: a share of the table in per cent, or a length in
+// points.
+struct HtmlWidth {
+    float value = 0;
+    bool percent = false;
+    bool operator==(const HtmlWidth&) const = default;
+};
+
+// The width of a "col" element or a cell, from its style, else its "width" attribute, in pixels where it
+// names no unit; none unless it is above 0.
+std::optional<HtmlWidth> html_width(HtmlAttributes attributes);
+
 }  // namespace docimport

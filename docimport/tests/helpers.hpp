@@ -29,6 +29,13 @@ inline ImportRun bold(std::string text) {
     return ImportRun{std::move(text), std::nullopt, RunFlags{.bold = true}};
 }
 
+// A table of the cases of column widths: the source of a table, and the widths it should come in with.
+struct WidthCase {
+    const char* name;
+    std::string table;
+    std::vector<float> expected;
+};
+
 // The paragraph texts of a block list, "|" for a page break, "-" for a rule, "[table]" and
 // "[picture]" for the others: a compact form for comparing whole results.
 inline std::vector<std::string> outline(const std::vector<ImportBlock>& blocks) {

@@ -123,6 +123,34 @@ TEST(HtmlImport, RubyReadingsFollowTheirBaseInBrackets) {
         (Lines{"漢(kan)字(ji) and 東(tō) and 京(kyō)."}));
 }
 
+// A browser lays a table out by the widths its "col" elements or its cells give, as Word saves them
+// (a style's points beside an attribute's pixels) and as editors write shares: the columns keep those
+// proportions, and none where a column has none or the kinds mix.
+TEST(HtmlImport, TablesKeepTheColumnWidthsThePageGives) {
+    const test::WidthCase cases[] = {
+        {"col elements, one spanning two",
+         "<colgroup><col width='100'><col span='2' style='width: 2in'></colgroup><tr><td>a<td>b<td>c</tr>",
+         {75, 144, 144}},
+        {"Word's cells, the style before the attribute, a wide cell below",
+         "<tr><td width=158 style='width:118.8pt;padding:0cm 5.4pt'>a</td><td width=443 "
+         "style='width:332.2pt'>b"
+         "</td></tr><tr><td colspan=2>c</td></tr>",
+         {118.8f, 332.2f}},
+        {"shares", "<tr><td width='30%'>a</td><td width='70%'>b</td></tr>", {30, 70}},
+        {"a cell below gives what the first row leaves out",
+         "<tr><td colspan=2>a</td></tr><tr><td width=50>b</td><td width=150>c</td></tr>",
+         {37.5f, 112.5f}},
+        {"a share beside a length", "<tr><td width='30%'>a</td><td width='100'>b</td></tr>", {}},
+        {"a column without one", "<tr><td>a</td><td width='100'>b</td></tr>", {}},
+        {"zero and nonsense", "<tr><td width='0'>a</td><td width='wide'>b</td></tr>", {}},
+    };
+    for (const test::WidthCase& c : cases) {
+        const auto result = imported("<table>" + c.table + "</table>");
+        ASSERT_FALSE(result.blocks.empty()) << c.name;
+        EXPECT_EQ(test::table_at(result.blocks, 0).column_widths, c.expected) << c.name;
+    }
+}
+
 TEST(HtmlImport, HeadContentOtherThanTheTitleIsIgnored) {
     EXPECT_EQ(lines("<head><p>hidden</p>head text<title>T</title></head><p>shown</p>"), Lines{"shown"});
 }

@@ -437,12 +437,7 @@ TEST(OdtImport, TablesKeepTheirColumnWidths) {
         "<table:table-row><table:table-cell><text:p>a</text:p></table:table-cell><table:table-cell><text:p>b"
         "</text:p></table:table-cell><table:table-cell><text:p>c</text:p></table:table-cell></"
         "table:table-row>";
-    struct WidthCase {
-        const char* name;
-        std::string columns;
-        std::vector<float> expected;
-    };
-    const WidthCase cases[] = {
+    const test::WidthCase cases[] = {
         {"relative, one repeated",
          "<table:table-column table:style-name='T.A'/><table:table-column table:style-name='T.B' "
          "table:number-columns-repeated='2'/>",
@@ -459,9 +454,9 @@ TEST(OdtImport, TablesKeepTheirColumnWidths) {
          {72.0f * 2 / 2.54f, 72, 72}},
         {"a column without a style", "<table:table-column table:style-name='T.A'/><table:table-column/>", {}},
     };
-    for (const WidthCase& c : cases) {
+    for (const test::WidthCase& c : cases) {
         auto parts = std::vector<std::pair<std::string, std::string>>{
-            {"content.xml", content(styles, "<table:table>" + c.columns + row + "</table:table>")}};
+            {"content.xml", content(styles, "<table:table>" + c.table + row + "</table:table>")}};
         const auto result = import_parts(parts);
         ASSERT_TRUE(result) << c.name;
         const std::vector<float>& widths = test::table_at(result->blocks, 0).column_widths;
