@@ -227,7 +227,13 @@ std::optional<ImportColour> docx_shading(pugi::xml_node shd) {
     const auto pattern = docx_val(shd);
     if (!shd || pattern == std::optional<std::string>("nil")) return std::nullopt;
     const auto colour = xml_attribute(shd, pattern == std::optional<std::string>("solid") ? "color" : "fill");
-    return colour ? hex_colour(*colour) : std::nullopt;
+    const auto fill = colour ? hex_colour(*colour) : std::nullopt;
+    // A shade of so many per cent ("pct10", Word's classic grey) is the pattern's colour over the fill.
+    const auto percent =
+        pattern && pattern->starts_with("pct") ? parse_unsigned(pattern->substr(3), 100) : std::nullopt;
+    if (!percent) return fill;
+    const auto front = xml_attribute(shd, "color");
+    return shade_colour(front ? hex_colour(*front) : std::nullopt, fill, static_cast<float>(*percent));
 }
 
 std::optional<ImportAlign> docx_align(const std::optional<std::string>& value) {

@@ -1,5 +1,8 @@
 #include "docimport/import_colour.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace docimport {
 namespace {
 
@@ -23,6 +26,17 @@ std::optional<ImportColour> hex_colour(std::string_view text) {
         channels[i] = static_cast<std::uint8_t>(*high * 16 + *low);
     }
     return ImportColour{channels[0], channels[1], channels[2]};
+}
+
+ImportColour shade_colour(std::optional<ImportColour> pattern, std::optional<ImportColour> fill,
+                          float percent) {
+    const ImportColour ink = pattern.value_or(ImportColour{0, 0, 0});
+    const ImportColour paper = fill.value_or(ImportColour{255, 255, 255});
+    const float share = std::clamp(percent, 0.0f, 100.0f) / 100.0f;
+    const auto mix = [share](std::uint8_t over, std::uint8_t under) {
+        return static_cast<std::uint8_t>(std::lround(over * share + under * (1.0f - share)));
+    };
+    return ImportColour{mix(ink.r, paper.r), mix(ink.g, paper.g), mix(ink.b, paper.b)};
 }
 
 }  // namespace docimport

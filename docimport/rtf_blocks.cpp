@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/utf8.hpp"
+#include "docimport/import_colour.hpp"
 #include "docimport/paragraph_edits.hpp"
 #include "docimport/rtf_cells.hpp"
 #include "docimport/style_roles.hpp"
@@ -96,6 +97,11 @@ int hex_value(char c) {
 std::int32_t RtfBlocks::RowStart::edge() const {
     const std::int64_t room = before_in_twips ? std::max(before, 0) : 0;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(left + room, INT32_MIN, INT32_MAX));
+}
+
+std::optional<ImportColour> RtfBlocks::CellShading::colour() const {
+    if (shade <= 0) return background;
+    return shade_colour(pattern, background, static_cast<float>(std::min(shade, 10'000)) / 100.0f);
 }
 
 void RtfBlocks::reset_paragraph_properties() {
@@ -279,8 +285,8 @@ void add_rtf_cell_edge(RtfBlocks& blocks, std::int32_t edge) {
     blocks.cell_edges.push_back(edge);
     blocks.cell_merges.push_back(blocks.next_merge);
     blocks.next_merge = {};
-    blocks.cell_shadings.push_back(blocks.next_shading);
-    blocks.next_shading.reset();
+    blocks.cell_shadings.push_back(blocks.next_shading.colour());
+    blocks.next_shading = {};
 }
 
 void add_rtf_picture_data(RtfBlocks& blocks, std::string_view hex_text) {

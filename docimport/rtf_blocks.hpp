@@ -87,7 +87,15 @@ struct RtfBlocks {
     CellMerge next_merge;
     // The background of each cell of the row definition, and the one given for the next.
     std::vector<std::optional<ImportColour>> cell_shadings;
-    std::optional<ImportColour> next_shading;
+    // A cell's background, and a shade of a pattern colour over it in hundredths of a per cent.
+    struct CellShading {
+        std::optional<ImportColour> background;
+        std::optional<ImportColour> pattern;
+        std::int32_t shade = 0;
+
+        std::optional<ImportColour> colour() const;
+    };
+    CellShading next_shading;
     // The cells that a merge down of the rows above goes on from, by their right edge.
     std::map<std::int32_t, CellPlace> merges_down;
     // The left edge and the right edges of each row of the pending table: of its cells as merged, and of

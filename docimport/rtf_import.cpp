@@ -575,14 +575,15 @@ class RtfReader {
         } else if (blocks_.props.nesting > 1 &&
                    (word == "trowd" || word == "cellx" || word == "trhdr" || word == "trleft" ||
                     word == "trwWidthB" || word == "trftsWidthB" || word.starts_with("clm") ||
-                    word.starts_with("clvm") || word.starts_with("clcbpat"))) {
+                    word.starts_with("clvm") || word.starts_with("clcbpat") || word.starts_with("clcfpat") ||
+                    word.starts_with("clshdng"))) {
             // The definition of a nested table's row, which keeps its cells as they come.
         } else if (word == "trowd") {
             blocks_.cell_edges.clear();
             blocks_.cell_merges.clear();
             blocks_.next_merge = {};
             blocks_.cell_shadings.clear();
-            blocks_.next_shading.reset();
+            blocks_.next_shading = {};
             blocks_.header_row = false;
             blocks_.row_start = {};
         } else if (word == "trleft") {
@@ -603,7 +604,11 @@ class RtfReader {
         } else if (word == "clvmrg") {
             blocks_.next_merge.below = true;
         } else if (word == "clcbpat" || word == "clcbpatraw") {
-            blocks_.next_shading = colour_at(number);
+            blocks_.next_shading.background = colour_at(number);
+        } else if (word == "clcfpat" || word == "clcfpatraw") {
+            blocks_.next_shading.pattern = colour_at(number);
+        } else if (word == "clshdng" || word == "clshdngraw") {
+            blocks_.next_shading.shade = number.value_or(0);
         } else if (word == "trhdr") {
             blocks_.header_row = true;
         } else if (word == "cell") {

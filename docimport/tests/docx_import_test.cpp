@@ -487,22 +487,27 @@ TEST(DocxImport, ColoursOfTextAndCellShading) {
     const auto cell = [](const std::string& shd, const std::string& text) {
         return "<w:tc><w:tcPr>" + shd + "</w:tcPr><w:p>" + run(text) + "</w:p></w:tc>";
     };
-    const std::string body = "<w:p>" + run("red", "<w:color w:val='FF0000'/>") + run(" plain") +
-                             run(" bad", "<w:color w:val='red'/>") +
-                             run(" themed", "<w:color w:val='C00000' w:themeColor='accent2'/>") + "</w:p>" +
-                             styled("Blue", run("style ") + run("auto", "<w:color w:val='auto'/>") +
-                                                run(" char", "<w:rStyle w:val='Green'/>") +
-                                                run(" bold", "<w:b/><w:color w:val='1f4e79'/>")) +
-                             "<w:tbl><w:tr>" +
-                             cell("<w:shd w:val='clear' w:color='auto' w:fill='D9D9D9'/>", "grey") +
-                             cell("<w:shd w:val='clear' w:color='auto' w:fill='auto'/>", "none") +
-                             cell("<w:shd w:val='solid' w:color='002060' w:fill='FFFFFF'/>", "solid") +
-                             cell("<w:shd w:val='nil' w:fill='FF0000'/>", "nil") + "</w:tr></w:tbl>";
+    const std::string body =
+        "<w:p>" + run("red", "<w:color w:val='FF0000'/>") + run(" plain") +
+        run(" bad", "<w:color w:val='red'/>") +
+        run(" themed", "<w:color w:val='C00000' w:themeColor='accent2'/>") + "</w:p>" +
+        styled("Blue", run("style ") + run("auto", "<w:color w:val='auto'/>") +
+                           run(" char", "<w:rStyle w:val='Green'/>") +
+                           run(" bold", "<w:b/><w:color w:val='1f4e79'/>")) +
+        "<w:tbl><w:tr>" + cell("<w:shd w:val='clear' w:color='auto' w:fill='D9D9D9'/>", "grey") +
+        cell("<w:shd w:val='clear' w:color='auto' w:fill='auto'/>", "none") +
+        cell("<w:shd w:val='solid' w:color='002060' w:fill='FFFFFF'/>", "solid") +
+        cell("<w:shd w:val='nil' w:fill='FF0000'/>", "nil") +
+        cell("<w:shd w:val='pct10' w:color='auto' w:fill='auto'/>", "shade") +
+        cell("<w:shd w:val='pct25' w:color='FF0000' w:fill='0000FF'/>", "mixed") +
+        cell("<w:shd w:val='pct50' w:color='auto' w:fill='FFFF00'/>", "half") + "</w:tr></w:tbl>";
     EXPECT_EQ(describe_docx(body, {{"word/styles.xml", styles}}),
               (std::vector<std::string>{"p [#ff0000:red] plain bad[#c00000: themed]",
                                         "p [#1f4e79:style ]auto[#00b050: char][b#1f4e79: bold]", "table",
                                         " row", "  cell*1 #d9d9d9", "   p grey", "  cell*1", "   p none",
-                                        "  cell*1 #002060", "   p solid", "  cell*1", "   p nil"}));
+                                        "  cell*1 #002060", "   p solid", "  cell*1", "   p nil",
+                                        "  cell*1 #e6e6e6", "   p shade", "  cell*1 #4000bf", "   p mixed",
+                                        "  cell*1 #808000", "   p half"}));
 }
 
 // A table style shades its header row and bands of rows, and sets their text, as the table's look says,

@@ -304,6 +304,15 @@ TEST(RtfImport, ColoursOfTextAndCellBackgrounds) {
     const std::string row =
         "\\trowd\\clcbpat3\\cellx1000\\clcbpat9\\cellx2000\\cellx3000"
         "\\intbl{\\b head}\\cell b\\cell c\\cell\\row";
+    // Word shades a cell with a pattern colour over its background: 10 % of black over white, all of red,
+    // half of red over dark blue.
+    const std::string shades =
+        "\\trowd\\clshdng1000\\cellx1000\\clcfpat1\\clshdng10000\\cellx2000\\clcfpat1\\clcbpat2"
+        "\\clshdng5000\\cellx3000\\clcbpat1\\clshdng0\\cellx4000\\intbl a\\cell b\\cell c\\cell d\\cell\\row";
+    EXPECT_EQ(
+        describe_rtf(table + shades + "\\pard after\\par"),
+        (std::vector<std::string>{"table", " row", "  cell*1 #e6e6e6", "   p a", "  cell*1 #ff0000", "   p b",
+                                  "  cell*1 #8f273d", "   p c", "  cell*1 #ff0000", "   p d", "p after"}));
     EXPECT_EQ(describe_rtf(table +
                            "a {\\cf1 red {\\cf2 blue} red} {\\cf0 auto} {\\cf7 none} "
                            "{\\cf1 x\\plain y}\\par " +
