@@ -232,6 +232,8 @@ ParaProps read_para_props(pugi::xml_node element) {
     if (direction == "LeftToRightDirection") props.direction = Direction::LeftToRight;
     if (const auto lines = idml_number_attribute(element, "DropCapLines")) {
         const auto count = static_cast<std::uint8_t>(std::clamp(*lines, 0.0, 25.0));
+        // No lines says no drop cap, as a style does that turns off the one of the style it is based on.
+        if (count == 0) props.drop_cap = set_to_none<DropCap>();
         if (count > 0) {
             const auto chars = idml_number_attribute(element, "DropCapCharacters");
             const auto char_count = static_cast<std::uint8_t>(chars ? std::clamp(*chars, 1.0, 50.0) : 1.0);

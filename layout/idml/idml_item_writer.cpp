@@ -9,6 +9,7 @@
 #include "layout/idml/idml_effects.hpp"
 #include "layout/idml/idml_fitting.hpp"
 #include "layout/idml/idml_gradients.hpp"
+#include "layout/idml/idml_layers.hpp"
 #include "layout/idml/idml_line_ends.hpp"
 #include "layout/idml/idml_write_format.hpp"
 #include "layout/model/frame_shape.hpp"
@@ -111,11 +112,12 @@ std::string element_for_shape(const Shape& shape) {
     return closed || points < 2 ? "Polygon" : "GraphicLine";
 }
 
-std::string lock_and_visibility(const Item& item) {
+// Its lock, visibility and layer.
+std::string item_state(const Document& document, const Item& item) {
     std::string out;
     if (item.locked) out += " Locked=\"true\"";
     if (item.hidden) out += " Visible=\"false\"";
-    return out;
+    return out + idml_item_layer(document, item.layer);
 }
 
 std::string frame_neighbours(const Document& document, const TextFrame& frame, Id item) {
@@ -248,7 +250,7 @@ void write_idml_item(IdmlColorTable& table, std::string& out, const Item& item, 
     if (depth > kMaxWrittenDepth) return;
     if (const auto* group = as_group(item)) {
         out += fmt::format("<Group Self=\"i{}\" ItemTransform=\"1 0 0 1 0 0\"{}>", item.id,
-                           lock_and_visibility(item));
+                           item_state(table.document, item));
         for (const Item& child : group->items) write_idml_item(table, out, child, outer, depth + 1);
         out += "</Group>\n";
         return;
@@ -266,8 +268,9 @@ void write_idml_item(IdmlColorTable& table, std::string& out, const Item& item, 
         element = item.frame_shape ? element_for_shape(*item.frame_shape) : "Rectangle";
     }
 
-    std::string attributes = fmt::format(" Self=\"i{}\" ItemTransform=\"{}\"{}", item.id,
-                                         idml_matrix_text(outer * item.transform), lock_and_visibility(item));
+    std::string attributes =
+        fmt::format(" Self=\"i{}\" ItemTransform=\"{}\"{}", item.id, idml_matrix_text(outer * item.transform),
+                    item_state(table.document, item));
     if (!item.name.empty()) attributes += fmt::format(" Name=\"{}\"", escape_idml_text(item.name));
     attributes += idml_corner_attributes(item.appearance);
     // Without it a frame that waits for its picture reads back as a plain shape.

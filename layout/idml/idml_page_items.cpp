@@ -263,6 +263,11 @@ std::expected<void, IdmlError> read_idml_page_item(IdmlReadState& state, pugi::x
     if (const auto self = element_self(child); self && state.item_ids.size() < kMaxItems)
         state.item_ids.emplace(cut_chars(*self, kIdLength), item.id);
     item.layer = state.default_layer;
+    if (const auto layer = idml_attribute(child, "ItemLayer")) {
+        if (const auto found = state.layer_ids.find(cut_chars(*layer, kIdLength));
+            found != state.layer_ids.end())
+            item.layer = found->second;
+    }
     if (name == "Group") {
         std::vector<Item> members;
         if (auto read = read_idml_page_items(state, child, m, members); !read) return read;

@@ -46,6 +46,8 @@ struct IdmlReadState {
     std::unordered_map<std::string, IdmlCellStyle> cell_styles;
     std::uint64_t item_count = 0;
     std::uint64_t default_layer = 0;
+    // Layer Self (first 200 characters) to the layer's id, for the layer of each page item.
+    std::unordered_map<std::string, std::uint64_t> layer_ids;
     // The Self our writer gives the default document's styles ("ParagraphStyle/basic"), to their ids.
     std::unordered_map<std::string, std::string> own_style_ids;
     // Swatches of the starting document by name, until a colour of the package takes one over.

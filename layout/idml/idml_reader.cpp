@@ -4,6 +4,7 @@
 
 #include "base/try.hpp"
 #include "layout/idml/idml_attributes.hpp"
+#include "layout/idml/idml_layers.hpp"
 #include "layout/idml/idml_links.hpp"
 #include "layout/idml/idml_package.hpp"
 #include "layout/idml/idml_page_items.hpp"
@@ -77,6 +78,7 @@ std::expected<Document, IdmlError> read_idml(std::vector<std::byte> bytes) {
 
     IdmlReadState state;
     state.document = starting_document(state);
+    state.layer_ids = read_idml_layers(root, state.document);
     state.default_layer = state.document.layers.empty() ? 0 : state.document.layers.front().id;
 
     auto simple = [&](void (*read)(IdmlReadState&, pugi::xml_node)) {

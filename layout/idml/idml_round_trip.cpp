@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -56,18 +57,22 @@ std::vector<std::pair<std::string, std::string>> side_kinds(const layout::model:
     return sides;
 }
 
-void add_links(const std::vector<layout::model::Item>& items, std::vector<std::string>& out) {
+using ItemName = std::function<std::string(const layout::model::Item&)>;
+
+void add_names(const std::vector<layout::model::Item>& items, const ItemName& name,
+               std::vector<std::string>& out) {
     for (const layout::model::Item& item : items) {
-        out.push_back(item.link ? link_name(*item.link) : "nowhere");
-        if (const auto* group = layout::model::as_group(item)) add_links(group->items, out);
+        out.push_back(name(item));
+        if (const auto* group = layout::model::as_group(item)) add_names(group->items, name, out);
     }
 }
 
-// Where each item of each side leads, groups entered, in the order of `side_kinds`.
-std::vector<std::vector<std::string>> side_links(const layout::model::Document& document) {
+// What `name` says of each item of each side, groups entered, in the order of `side_kinds`.
+std::vector<std::vector<std::string>> side_names(const layout::model::Document& document,
+                                                 const ItemName& name) {
     std::vector<std::vector<std::string>> sides;
     const auto add = [&](const std::vector<layout::model::Item>& items) {
-        add_links(items, sides.emplace_back());
+        add_names(items, name, sides.emplace_back());
     };
     for (const layout::model::Page& page : document.pages) add(*page.items);
     for (const layout::model::Master& master : document.masters) {
@@ -77,19 +82,48 @@ std::vector<std::vector<std::string>> side_links(const layout::model::Document& 
     return sides;
 }
 
-std::optional<std::string> item_link_difference(const layout::model::Document& document,
-                                                const layout::model::Document& back) {
+// The first item whose `what`, as `name` says it, came back otherwise; nothing said is nothing to keep.
+std::optional<std::string> item_difference(
+    const layout::model::Document& document, const layout::model::Document& back, std::string_view what,
+    const std::function<ItemName(const layout::model::Document&)>& name) {
     const auto names = side_kinds(document);
-    const auto before = side_links(document);
-    const auto after = side_links(back);
+    const auto before = side_names(document, name(document));
+    const auto after = side_names(back, name(back));
     for (std::size_t s = 0; s < before.size() && s < after.size(); ++s) {
         for (std::size_t i = 0; i < before[s].size() && i < after[s].size(); ++i) {
-            if (before[s][i] != after[s][i])
-                return fmt::format("the link of item {} of {} ({}) came back as {}", i + 1, names[s].first,
-                                   before[s][i], after[s][i]);
+            if (!before[s][i].empty() && before[s][i] != after[s][i])
+                return fmt::format("the {} of item {} of {} ({}) came back as {}", what, i + 1,
+                                   names[s].first, before[s][i], after[s][i]);
         }
     }
     return std::nullopt;
+}
+
+ItemName link_of(const layout::model::Document&) {
+    return [](const layout::model::Item& item) { return item.link ? link_name(*item.link) : "nowhere"; };
+}
+
+std::string layer_name(const layout::model::Layer& layer) {
+    std::string out = layer.name;
+    if (!layer.visible) out += ", hidden";
+    if (layer.locked) out += ", locked";
+    if (!layer.printable) out += ", not printing";
+    return out;
+}
+
+// An item on a layer the document lacks shows as on any layer, and the file has no name for it.
+ItemName layer_of(const layout::model::Document& document) {
+    return [&document](const layout::model::Item& item) -> std::string {
+        for (const layout::model::Layer& layer : document.layers)
+            if (layer.id == item.layer) return layer.name;
+        return {};
+    };
+}
+
+std::vector<std::string> layer_names(const layout::model::Document& document) {
+    std::vector<std::string> names;
+    for (const layout::model::Layer& layer : document.layers) names.push_back(layer_name(layer));
+    return names;
 }
 
 using StoryContents = std::vector<ParagraphContent>;
@@ -260,7 +294,12 @@ std::expected<void, std::string> compare_idml_round_trip(const layout::model::Do
                                                after[s].second.empty() ? "none" : after[s].second));
     }
     if (before.size() != after.size()) return std::unexpected(std::string("the page templates changed"));
-    if (auto difference = item_link_difference(document, back))
+    if (auto difference = item_difference(document, back, "link", link_of))
+        return std::unexpected(std::move(*difference));
+    if (const auto layers = layer_names(document), layers_back = layer_names(back); layers != layers_back)
+        return std::unexpected(
+            fmt::format("the layers ({}) came back as {}", joined(layers), joined(layers_back)));
+    if (auto difference = item_difference(document, back, "layer", layer_of))
         return std::unexpected(std::move(*difference));
     if (const auto tables = story_tables(document), tables_back = story_tables(back); tables != tables_back)
         return std::unexpected(

@@ -131,12 +131,11 @@ std::string paint_name(const Document& document, std::uint32_t paint) {
     return swatch ? swatch_name(*swatch) : "Black";
 }
 
-// A cell's fill as it shows, its table's style and its own: a solid colour by its swatch or values and
-// tint, a gradient by its kind; none when nothing fills it.
-std::string fill_name(const Document& document, const std::optional<Paint>& fill) {
-    if (!fill || std::holds_alternative<NoPaint>(*fill)) return {};
-    if (std::holds_alternative<Gradient>(*fill)) return " filled with a gradient";
-    const Solid& solid = std::get<Solid>(*fill);
+// A paint by its swatch or values and tint, a gradient by its kind; none for no paint.
+std::string paint_words(const Document& document, const Paint& paint) {
+    if (std::holds_alternative<NoPaint>(paint)) return {};
+    if (std::holds_alternative<Gradient>(paint)) return "a gradient";
+    const Solid& solid = std::get<Solid>(paint);
     const Swatch* swatch = nullptr;
     Swatch own;
     if (const auto* ref = std::get_if<SwatchRef>(&solid.color)) {
@@ -145,8 +144,39 @@ std::string fill_name(const Document& document, const std::optional<Paint>& fill
         own.color = std::get<Color>(solid.color);
         swatch = &own;
     }
-    return fmt::format(" filled with {} at {}", swatch ? swatch_name(*swatch) : "Black",
-                       idml_number(solid.tint));
+    return fmt::format("{} at {}", swatch ? swatch_name(*swatch) : "Black", idml_number(solid.tint));
+}
+
+std::string_view vertical_name(VerticalAlign vertical) {
+    switch (vertical) {
+        case VerticalAlign::Top:
+            return "";
+        case VerticalAlign::Center:
+            return ", centred";
+        case VerticalAlign::Bottom:
+            return ", at the bottom";
+        case VerticalAlign::Justify:
+            break;
+    }
+    return ", spread out";
+}
+
+// A cell as it shows, its table's style and its own: its fill, its stroke, inset and vertical alignment
+// where they are not what a table shows when nothing sets them (0.5 pt of black, an inset of 4 pt, at
+// the top).
+std::string look_name(const Document& document, const CellProps& look) {
+    std::string out;
+    if (const std::string fill = paint_words(document, look.fill.value_or(NoPaint{})); !fill.empty())
+        out += " filled with " + fill;
+    const double stroke_width = look.stroke_width.value_or(0.5);
+    const std::string stroke = paint_words(document, look.stroke.value_or(Solid{SwatchRef{1}, 1.0f}));
+    if (stroke_width != 0.5 || stroke != "Black at 1")
+        out += stroke.empty() || stroke_width <= 0.0
+                   ? std::string(", unstroked")
+                   : fmt::format(", stroked {} with {}", idml_number(stroke_width), stroke);
+    if (const double inset = look.inset.value_or(4.0); inset != 4.0)
+        out += fmt::format(", inset {}", idml_number(inset));
+    return out + std::string(vertical_name(look.vertical.value_or(VerticalAlign::Top)));
 }
 
 std::string_view caps_name(Caps caps) {
@@ -295,7 +325,7 @@ std::vector<ParagraphContent> story_contents(const Document& document, const Sto
                 out.push_back(paragraph_content(
                     document, shown, cell.paragraphs[p],
                     fmt::format("paragraph {} of cell {}:{}{}{} of table {}", p + 1, cell.column, cell.row,
-                                spans, fill_name(document, cell_look(document.styles, table, cell).fill),
+                                spans, look_name(document, cell_look(document.styles, table, cell)),
                                 tables)));
             }
         }

@@ -7,6 +7,7 @@
 #include "archive/zip_writer.hpp"
 #include "layout/idml/idml_colour_table.hpp"
 #include "layout/idml/idml_item_writer.hpp"
+#include "layout/idml/idml_layers.hpp"
 #include "layout/idml/idml_sections.hpp"
 #include "layout/idml/idml_story_writer.hpp"
 #include "layout/idml/idml_write_format.hpp"
@@ -123,11 +124,7 @@ std::string designmap_text(const Document& document, const std::vector<Part>& pa
         "<idPkg:Styles src=\"Resources/Styles.xml\"/>\n<idPkg:Preferences "
         "src=\"Resources/Preferences.xml\"/>\n",
         kPackagingNamespace, stories);
-    for (const Layer& layer : document.layers) {
-        out += fmt::format(
-            "<Layer Self=\"l{}\" Name=\"{}\" Visible=\"{}\" Locked=\"{}\" Printable=\"{}\"/>\n", layer.id,
-            escape_idml_text(layer.name), flag(layer.visible), flag(layer.locked), flag(layer.printable));
-    }
+    out += idml_layer_elements(document);
     out += idml_section_elements(document);
     for (const auto& [name, text] : parts) {
         const char* kind = name.starts_with("MasterSpreads/") ? "MasterSpread"

@@ -4,7 +4,7 @@
 #include "doc/journal_restore.hpp"
 #include "doc_format/content.hpp"
 #include "doc_format/read_document.hpp"
-#include "layout/idml/tests/whole_document.hpp"
+#include "layout/idml/tests/designed_document.hpp"
 #include "shell/self_test_checks.hpp"
 #include "shell/tests/temp_folder.hpp"
 
@@ -36,21 +36,25 @@ TEST(WholeDocument, ComesBackEqualSavedAndFromTheJournal) {
     EXPECT_TRUE(doc_format::eq_document(*reopened, state));
 }
 
-// The self-test's checks of each export on that document: its PDFs, screen and print shop, and its book
-// keep all of it; its IDML file, which has no place for a cross-reference, is said to keep only its words.
+// The self-test's checks of each export on that document, and on the designed one with its styles,
+// colours, cells, templates, sections, layers, pictures and text variables: its PDFs, screen and print
+// shop, and its book keep all of it; its IDML file, which has no place for a cross-reference, is said to
+// keep only its words.
 TEST(WholeDocument, EachExportCheckSeesAllOfIt) {
-    const SelfTestDocument document{
-        "whole", doc_format::document_from_layout(layout::idml::testing::whole_document())};
-    const CheckOutcome pdf = check_pdf(document);
-    EXPECT_TRUE(pdf.passed) << pdf.message;
-    const CheckOutcome epub = check_epub(document);
-    EXPECT_TRUE(epub.passed) << epub.message;
-    const CheckOutcome idml = check_idml_round_trip(document);
-    EXPECT_FALSE(idml.passed);
-    EXPECT_EQ(
-        idml.message,
-        "the cross-reference \"\"Read the site, write or see page two an...\" in paragraph 2 came back as "
-        "text");
+    for (const auto& [name, made] : {std::pair{"whole", layout::idml::testing::whole_document()},
+                                     std::pair{"designed", layout::idml::testing::designed_document()}}) {
+        SCOPED_TRACE(name);
+        const SelfTestDocument document{name, doc_format::document_from_layout(made)};
+        const CheckOutcome pdf = check_pdf(document);
+        EXPECT_TRUE(pdf.passed) << pdf.message;
+        const CheckOutcome epub = check_epub(document);
+        EXPECT_TRUE(epub.passed) << epub.message;
+        const CheckOutcome idml = check_idml_round_trip(document);
+        EXPECT_FALSE(idml.passed);
+        EXPECT_EQ(idml.message,
+                  "the cross-reference \"\"Read the site, write or see page two an...\" in paragraph 2 came "
+                  "back as text");
+    }
 }
 
 }  // namespace

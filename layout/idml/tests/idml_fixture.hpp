@@ -94,8 +94,8 @@ inline model::Cell text_cell(std::uint64_t row, std::uint64_t column, std::strin
     return cell;
 }
 
-// Adds the story and a text frame of it at `bounds` on the first page, which it makes if there is none.
-inline void place_story(model::Document& document, model::Story story, geometry::Rect bounds) {
+// A new text frame at `bounds` showing the story, which it names as its one frame.
+inline model::Item frame_of(model::Document& document, model::Story& story, geometry::Rect bounds) {
     model::Item frame;
     frame.id = model::take_id(document);
     frame.bounds = bounds;
@@ -103,6 +103,12 @@ inline void place_story(model::Document& document, model::Story story, geometry:
     text.story = story.id;
     frame.kind = text;
     story.frames = {frame.id};
+    return frame;
+}
+
+// Adds the story and a text frame of it at `bounds` on the first page, which it makes if there is none.
+inline void place_story(model::Document& document, model::Story story, geometry::Rect bounds) {
+    const model::Item frame = frame_of(document, story, bounds);
     document.stories.emplace_back(std::move(story));
     if (document.pages.empty()) document.pages = model::PageList(std::vector<model::Page>(1));
     document.pages.make_mut(0).items.make_mut().push_back(frame);

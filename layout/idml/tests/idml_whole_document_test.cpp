@@ -3,8 +3,11 @@
 #include <functional>
 #include <string>
 
+#include "layout/idml/idml_reader.hpp"
 #include "layout/idml/idml_round_trip.hpp"
-#include "layout/idml/tests/whole_document.hpp"
+#include "layout/idml/idml_shown_words.hpp"
+#include "layout/idml/idml_writer.hpp"
+#include "layout/idml/tests/designed_document.hpp"
 
 namespace layout::idml {
 namespace {
@@ -12,8 +15,9 @@ namespace {
 using namespace layout::model;
 
 // Runs `change` on every paragraph of the story whose text holds `text`, cells' too.
-void change_paragraph(Document& document, std::string_view text, const std::function<void(Para&)>& change) {
-    BlockList& blocks = document.stories.make_mut(0).make_mut().blocks;
+void change_paragraph(Document& document, Id story, std::string_view text,
+                      const std::function<void(Para&)>& change) {
+    BlockList& blocks = find_story_mut(document, story)->blocks;
     const auto visit = [&](Para& para) {
         if (paragraph_text(para).find(text) != std::string::npos) change(para);
     };
@@ -29,21 +33,30 @@ void change_paragraph(Document& document, std::string_view text, const std::func
     }
 }
 
-// The whole document without what an IDML file has no place for: cross-references (written as their
-// words), OpenType features,
-// letter spacing, a paragraph's default tab stops and the cost of a hyphen.
-Document idml_document() {
-    Document document = testing::whole_document();
-    change_paragraph(document, "", [](Para& para) {
-        std::erase_if(para.runs, [](const Run& run) {
-            return run.special && std::holds_alternative<CrossRef>(*run.special);
+// The same in the first story.
+void change_paragraph(Document& document, std::string_view text, const std::function<void(Para&)>& change) {
+    change_paragraph(document, document.stories[0]->id, text, change);
+}
+
+// The document without what an IDML file has no place for: cross-references, other page numbers than
+// the page's own and text variables (written as their words), OpenType features, letter spacing, a
+// paragraph's default tab stops and the cost of a hyphen.
+Document without_what_idml_lacks(Document document) {
+    for (std::size_t s = 0; s < document.stories.size(); ++s) {
+        const Id story = document.stories[s]->id;
+        change_paragraph(document, story, "", [](Para& para) {
+            std::erase_if(para.runs, [](const Run& run) { return written_as_shown(run); });
+            for (Run& run : para.runs) run.props->features.reset();
+            if (para.props->spacing) para.props->spacing->letter_min = para.props->spacing->letter_max = 0.0f;
+            para.props->default_tab.reset();
+            if (para.props->hyphenation) para.props->hyphenation->penalty = 50.0f;
         });
-        for (Run& run : para.runs) run.props->features.reset();
-        if (para.props->spacing) para.props->spacing->letter_min = para.props->spacing->letter_max = 0.0f;
-        para.props->default_tab.reset();
-        if (para.props->hyphenation) para.props->hyphenation->penalty = 50.0f;
-    });
+    }
     return document;
+}
+
+Document idml_document() {
+    return without_what_idml_lacks(testing::whole_document());
 }
 
 Run& run_of(Para& para, std::string_view text) {
@@ -155,6 +168,55 @@ TEST(IdmlWholeDocument, TheCheckNamesALostFrameLinkOrRepeatedRows) {
         const auto compared = compare_idml_round_trip(document, back);
         ASSERT_FALSE(compared.has_value());
         EXPECT_EQ(compared.error(), c.said);
+    }
+}
+
+// The designed document, its layers, styles based on styles and filled and stroked cells, comes back;
+// the check fails naming each of them when the file loses it.
+TEST(IdmlWholeDocument, TheCheckNamesWhatTheFileLostOfItsDesign) {
+    const Document document = without_what_idml_lacks(testing::designed_document());
+    const auto kept = check_idml_round_trip(document);
+    EXPECT_TRUE(kept.has_value()) << kept.error();
+    const ShownWords shown = idml_shown_words(document);
+    const auto written = testing::parts_of(write_idml(document, shown).value());
+    const struct {
+        std::string_view part;
+        std::string_view from;
+        std::string_view to;
+        std::string_view said;
+    } lost[] = {
+        {"Spreads/Spread_sp0.xml", " ItemLayer=\"l7\"", "",
+         "the layer of item 2 of page 1 (Art) came back as Layer 1"},
+        {"designmap.xml", "Printable=\"false\"", "Printable=\"true\"",
+         "the layers (Layer 1, Art, Notes, not printing) came back as Layer 1, Art, Notes"},
+        {"designmap.xml",
+         "<Layer Self=\"l7\" Name=\"Art\" Visible=\"true\" Locked=\"false\" Printable=\"true\"/>", "",
+         "the layers (Layer 1, Art, Notes, not printing) came back as Layer 1, Notes, not printing"},
+        {"Resources/Styles.xml", "Justification=\"CenterAlign\" DropCapLines=\"0\" DropCapCharacters=\"0\"",
+         "Justification=\"CenterAlign\"", "the paragraph format of paragraph 38"},
+        {"Stories/Story_st3.xml", " FillColor=\"Color/s11\" FillTint=\"60\"", "",
+         "paragraph 1 of cell 1:0 spanning 2 by 1 filled with Gold"},
+        {"Stories/Story_st3.xml", " TopEdgeStrokeWeight=\"2\"", " TopEdgeStrokeWeight=\"1\"",
+         "paragraph 1 of cell 0:1 spanning 1 by 2, stroked 2 with Teal"},
+        {"Stories/Story_st3.xml", " VerticalJustification=\"CenterAlign\"", "",
+         "paragraph 1 of cell 0:1 spanning 1 by 2, stroked 2 with Teal R=0 G=128 B=128 at 1, centred of "
+         "table 1 "
+         "came back as"},
+    };
+    for (const auto& c : lost) {
+        SCOPED_TRACE(c.from);
+        auto parts = written;
+        for (auto& [name, text] : parts) {
+            if (name != c.part) continue;
+            const std::size_t at = text.find(c.from);
+            ASSERT_NE(at, std::string::npos);
+            text.replace(at, c.from.size(), c.to);
+        }
+        const auto back = read_idml(testing::zip_of(parts));
+        ASSERT_TRUE(back.has_value());
+        const auto compared = compare_idml_round_trip(document, *back, shown);
+        ASSERT_FALSE(compared.has_value());
+        EXPECT_TRUE(compared.error().starts_with(c.said)) << compared.error();
     }
 }
 
