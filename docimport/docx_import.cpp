@@ -550,6 +550,15 @@ class DocxImport {
                         cell.colspan = static_cast<std::uint16_t>(std::min<std::uint64_t>(*value, 64));
                     }
                 }
+                // Older Word merges side by side with "hMerge": a cell that goes on widens the one before.
+                if (const pugi::xml_node across = first_child_named(tcpr, "hMerge");
+                    across && docx_val(across) != std::optional<std::string>("restart") &&
+                    !row.cells.empty()) {
+                    ImportCell& before = row.cells.back();
+                    before.colspan = static_cast<std::uint16_t>(std::min(before.colspan + cell.colspan, 64));
+                    column += cell.colspan;
+                    continue;
+                }
                 // A fill of the cell's own, even none, stands over its style's.
                 const DocxCellPlace place{table.rows.size(), rows.size(), column, column + cell.colspan,
                                           table.column_widths.size()};

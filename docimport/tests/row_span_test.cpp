@@ -265,6 +265,10 @@ TEST(RowSpans, WordCellsKeepTheirColumnsPastLeftOutColumnsAndContentControls) {
         {"a cell of text in custom XML",
          "<w:tr><w:customXml>" + cell("a") + "</w:customXml>" + cell("b") + "</w:tr>",
          {{"a", "b"}}},
+        {"older Word's merge side by side, and a merge down under it",
+         "<w:tr>" + cell("a", "<w:hMerge w:val='restart'/>" + restart) + cell("", "<w:hMerge/>") + cell("b") +
+             "</w:tr><w:tr>" + cell("", "<w:gridSpan w:val='2'/>" + go_on) + cell("c") + "</w:tr>",
+         {{"a*2^2", "b"}, {"*2", "c"}}},
     };
     for (const RowsCase& c : cases) {
         SCOPED_TRACE(c.name);
