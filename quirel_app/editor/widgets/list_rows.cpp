@@ -113,6 +113,8 @@ gui::AnyElement xref_target_row(std::string_view text, std::size_t position,
                    .id(indexed_id("xref-target", static_cast<std::int64_t>(position)))
                    .role(gui::Role::ListItem)
                    .selected(is_selected)
+                   // Its full height in a list that scrolls, not squeezed to share the list's.
+                   .flex_none()
                    .padding({gui::px(6), gui::px(8), gui::px(6), gui::px(8)})
                    .rounded(6)
                    .min_w(gui::px(0))

@@ -1,6 +1,5 @@
 #include "quirel_app/editor/footnotes/views/note_sheet_view.hpp"
 
-#include "gui/div.hpp"
 #include "quirel_app/editor/refs/text_sheet_edits.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
 #include "quirel_app/editor/sheets/frame/text_sheet_parts.hpp"
@@ -21,15 +20,9 @@ gui::AnyElement note_sheet_render(NoteSheet& sheet, gui::Window&, gui::Context<N
             });
     });
     const std::string_view title = sheet.footnote ? t.textsheets_note_edit_title : t.textsheets_note_title;
-    // The sheet's whole width: with no line longer than its title the sheet would shrink to it, and
-    // the note would be written in a field a few words wide.
-    return gui::div()
-        .w(gui::percent(100))
-        .flex_col()
-        .child(sheets::sheet_frame(
-            std::string(title), std::move(rows),
-            sheets::sheet_buttons(std::string(t.textsheets_apply), std::move(confirm), app), app))
-        .into_element();
+    return sheets::wide_sheet_frame(
+        std::string(title), std::move(rows),
+        sheets::sheet_buttons(std::string(t.textsheets_apply), std::move(confirm), app), app);
 }
 
 }  // namespace quirel_app::editor::footnotes

@@ -21,7 +21,7 @@ gui::AnyElement anchor_sheet_render(AnchorSheet& sheet, gui::Window&, gui::Conte
                 insert_anchor_from_sheet(e, name, w, c);
             });
     });
-    return sheets::sheet_frame(
+    return sheets::wide_sheet_frame(
         std::string(t.textsheets_anchor_title), std::move(rows),
         sheets::sheet_buttons(std::string(t.textsheets_apply), std::move(confirm), app), app);
 }

@@ -75,6 +75,15 @@ gui::AnyElement sheet_frame(std::string title, std::vector<gui::AnyElement> rows
     return std::move(column).child(std::move(buttons)).into_element();
 }
 
+gui::AnyElement wide_sheet_frame(std::string title, std::vector<gui::AnyElement> rows,
+                                 gui::AnyElement buttons, gui::App& app) {
+    return gui::div()
+        .w(gui::percent(100))
+        .flex_col()
+        .child(sheet_frame(std::move(title), std::move(rows), std::move(buttons), app))
+        .into_element();
+}
+
 double length_from_field(double typed, doc_format::Units units, LengthRange range) {
     return sheet_controls::limit(typed * points_per_unit(units), range.low, range.high);
 }

@@ -45,6 +45,10 @@ gui::AnyElement sheet_menu_row(std::string label, std::string id, std::string ca
 // The column every sheet renders: its title, its rows, then the button bar, 12 px apart.
 gui::AnyElement sheet_frame(std::string title, std::vector<gui::AnyElement> rows, gui::AnyElement buttons,
                             gui::App& app);
+// The same column across the sheet's whole width, for a sheet of short lines: it would shrink to its
+// title or its buttons, and its fields would be typed in a few words' width.
+gui::AnyElement wide_sheet_frame(std::string title, std::vector<gui::AnyElement> rows,
+                                 gui::AnyElement buttons, gui::App& app);
 
 // A length of a sheet, stored in points and shown in the sheet's unit with the unit's decimals and
 // suffix. A committed number is read in the unit the field was drawn with, turned into points and

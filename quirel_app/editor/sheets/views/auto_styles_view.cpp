@@ -119,20 +119,25 @@ gui::AnyElement auto_styles_sheet_render(AutoStylesSheet& sheet, gui::Window&,
                                                     std::move(count), app));
         }
     }
-    rows.push_back(
-        gui::div()
-            .flex_row()
-            .items_center()
-            .gap(gui::px(8))
-            .min_h(gui::px(32))
-            .child(gui::div()
-                       .w(gui::px(88))
-                       .flex_none()
-                       .text_size(gui::px(13))
-                       .text_color(gui_kit::theme_color(app, "muted.foreground"))
-                       .child_text(std::string(text_sheets_texts.textsheets_auto_matching)))
-            .child(gui::div().grow().shrink(1).min_w(gui::px(0)).child(sheet.rules_field().into_element()))
-            .into_element());
+    rows.push_back(gui::div()
+                       .flex_row()
+                       .items_center()
+                       .gap(gui::px(8))
+                       .min_h(gui::px(32))
+                       .child(gui::div()
+                                  .w(gui::px(88))
+                                  .flex_none()
+                                  .text_size(gui::px(13))
+                                  .text_color(gui_kit::theme_color(app, "muted.foreground"))
+                                  .child_text(std::string(text_sheets_texts.textsheets_auto_matching)))
+                       // A column, so that the input is stretched to the width it is given.
+                       .child(gui::div()
+                                  .flex_col()
+                                  .grow()
+                                  .shrink(1)
+                                  .min_w(gui::px(0))
+                                  .child(sheet.rules_field().into_element()))
+                       .into_element());
 
     auto confirm = sheets::confirm_sheet(cx.weak_entity(), [](const AutoStylesSheet& s, gui::App& a) {
         ParsedRules parsed = parse_rule_lines(s.rules_input.read(a).text(), s.character_styles);

@@ -77,8 +77,8 @@ gui::AnyElement find_sheet_render(FindSheet& sheet, gui::Window&, gui::Context<F
     if (sheet.status)
         rows.push_back(
             gui::div().id("find-status").text_size(gui::px(13)).child_text(*sheet.status).into_element());
-    return sheet_frame(std::string(window_texts.win_menu_find_change), std::move(rows), find_buttons(weak),
-                       app);
+    return wide_sheet_frame(std::string(window_texts.win_menu_find_change), std::move(rows),
+                            find_buttons(weak), app);
 }
 
 }  // namespace quirel_app::editor::sheets

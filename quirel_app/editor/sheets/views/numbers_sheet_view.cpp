@@ -44,7 +44,7 @@ gui::AnyElement numbers_sheet_render(NumbersSheet& sheet, gui::Window&, gui::Con
                                              .focus_on_open = i == 0},
                                             i, field.value, changed, app));
     }
-    return sheet_frame(sheet.title, std::move(rows), sheet_buttons(sheet.apply_label, ok, app), app);
+    return wide_sheet_frame(sheet.title, std::move(rows), sheet_buttons(sheet.apply_label, ok, app), app);
 }
 
 }  // namespace quirel_app::editor::sheets
