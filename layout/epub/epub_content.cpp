@@ -75,6 +75,29 @@ EpubInlineState with_pictures(std::vector<BookPicture>& pictures) {
     return state;
 }
 
+// What marks where links to pages lead: at the start of a story's block a mark of each page whose
+// target it is, by page; on a picture the id of its page.
+struct PageTargetMarks {
+    std::map<std::pair<Id, std::size_t>, std::string> blocks;
+    std::unordered_map<const Item*, std::string> pictures;
+};
+
+PageTargetMarks page_target_marks(const std::unordered_map<std::uint64_t, PageTarget>& targets) {
+    std::vector<std::uint64_t> pages;
+    for (const auto& entry : targets) pages.push_back(entry.first);
+    std::ranges::sort(pages);
+    PageTargetMarks marks;
+    for (const std::uint64_t page : pages) {
+        const PageTarget& target = targets.at(page);
+        if (target.picture)
+            marks.pictures[target.picture] = epub_page_id(page);
+        else
+            marks.blocks[{target.story, target.block}] +=
+                fmt::format("<span id=\"{}\"></span>", epub_page_id(page));
+    }
+    return marks;
+}
+
 struct BookState {
     explicit BookState(const Document& of) : document(of) {}
     BookState(const BookState&) = delete;  // the lists hold on to the style table
@@ -89,6 +112,7 @@ struct BookState {
     std::array<std::uint32_t, kListLevels> counters{};
     EpubLists lists{styles};
     EpubInlineState inline_state = with_pictures(content.pictures);
+    PageTargetMarks target_marks;
 };
 
 // A colour as the screen shows it, as CSS writes it.
@@ -438,8 +462,9 @@ void write_picture(BookState& book, const Unit& unit) {
             book_href(unit.item && unit.item->link ? &*unit.item->link : nullptr, book.inline_state))
         image = fmt::format("<a href=\"{}\">{}</a>", *href, image);
     std::string id;
-    for (const auto& [page, target] : *book.inline_state.pages)
-        if (target.picture == unit.item) id = fmt::format(" id=\"{}\"", epub_page_id(page));
+    if (const auto marked = book.target_marks.pictures.find(unit.item);
+        marked != book.target_marks.pictures.end())
+        id = fmt::format(" id=\"{}\"", marked->second);
     book.content.body += "<figure" + id + ">" + image + "</figure>\n";
 }
 
@@ -475,18 +500,6 @@ const std::string* cross_ref_target_id(const Run& run, const EpubInlineState& st
     if (!ref) return nullptr;
     const auto found = state.target_ids.find(compose::cross_ref_key(ref->target));
     return found == state.target_ids.end() ? nullptr : &found->second;
-}
-
-// The marks of the pages whose target is the block, by page.
-std::string page_marks(const std::unordered_map<std::uint64_t, PageTarget>& pages, Id story,
-                       std::size_t block) {
-    std::vector<std::uint64_t> marked;
-    for (const auto& [page, target] : pages)
-        if (!target.picture && target.story == story && target.block == block) marked.push_back(page);
-    std::ranges::sort(marked);
-    std::string out;
-    for (const std::uint64_t page : marked) out += fmt::format("<span id=\"{}\"></span>", epub_page_id(page));
-    return out;
 }
 
 // A link at the footnote's place; the note itself waits for the end of the paragraph.
@@ -751,6 +764,7 @@ EpubContent build_epub_content(const Document& document) {
     const auto frame_links = story_frame_links(document);
     const auto pages = page_targets(document);
     book.inline_state.pages = &pages;
+    book.target_marks = page_target_marks(pages);
     book.inline_state.language = document.info.language;
     for (const Unit& unit : units) {
         if (unit.picture) {
@@ -766,7 +780,8 @@ EpubContent build_epub_content(const Document& document) {
         book.content.body += "<section>\n";
         for (std::size_t b = 0; b < story->blocks.size(); ++b) {
             const Block& block = story->blocks[b];
-            book.inline_state.page_marks = page_marks(pages, story->id, b);
+            const auto marked = book.target_marks.blocks.find({story->id, b});
+            book.inline_state.page_marks = marked == book.target_marks.blocks.end() ? "" : marked->second;
             if (const auto* para = std::get_if<Para>(&block)) {
                 write_paragraph(book, *para);
             } else {
