@@ -22,6 +22,7 @@
 #include "layout/epub/epub_table_places.hpp"
 #include "layout/epub/epub_text_marks.hpp"
 #include "layout/epub/epub_writer.hpp"
+#include "layout/model/block_paragraphs.hpp"
 #include "layout/model/style_resolve.hpp"
 #include "layout/model/text_format.hpp"
 #include "shell/self_test_book_lists.hpp"
@@ -68,14 +69,9 @@ class DocumentMarks {
             const auto framed = frame_links.find(story->id);
             frame_link_ = framed == frame_links.end() ? nullptr : &framed->second;
             for (const Block& block : story->blocks) {
-                if (const auto* para = std::get_if<Para>(&block)) {
-                    add_paragraph(*para, false);
-                    continue;
-                }
-                const Table& table = std::get<Table>(block);
-                add_row_groups(table);
-                for (const Cell& cell : table.cells)
-                    for (const Para& para : cell.paragraphs) add_paragraph(para, true);
+                const auto* table = std::get_if<Table>(&block);
+                if (table) add_row_groups(*table);
+                for_each_paragraph(block, [&](const Para& para) { add_paragraph(para, table != nullptr); });
             }
         }
         // A picture that links to a page.

@@ -11,6 +11,7 @@
 #include "layout/compose/text_variables.hpp"
 #include "layout/epub/epub_content.hpp"
 #include "layout/epub/epub_pictures.hpp"
+#include "layout/model/block_paragraphs.hpp"
 #include "text_engine/font_collection.hpp"
 
 namespace layout::epub {
@@ -19,23 +20,15 @@ using namespace layout::model;
 
 namespace {
 
-void add_linked_pages(const Para& para, std::set<std::uint64_t>& pages) {
-    for (const Run& run : para.runs)
-        if (const auto* page = run.link ? std::get_if<PageLink>(&*run.link) : nullptr)
-            pages.insert(page->index);
-}
-
 // The pages the text of the stories, their frames and the pictures link to.
 std::set<std::uint64_t> linked_pages(const Document& document) {
     std::set<std::uint64_t> pages;
     for (const auto& story : document.stories) {
         for (const Block& block : story->blocks) {
-            if (const auto* para = std::get_if<Para>(&block)) {
-                add_linked_pages(*para, pages);
-                continue;
-            }
-            for (const Cell& cell : std::get<Table>(block).cells)
-                for (const Para& para : cell.paragraphs) add_linked_pages(para, pages);
+            for_each_run(block, [&](const Run& run) {
+                if (const auto* page = run.link ? std::get_if<PageLink>(&*run.link) : nullptr)
+                    pages.insert(page->index);
+            });
         }
     }
     // Frames and pictures on the pages that link to one.

@@ -1,11 +1,11 @@
 #include "layout/idml/idml_shown_words.hpp"
 
 #include <algorithm>
-#include <functional>
 #include <unordered_set>
 
 #include "layout/compose/document_composition.hpp"
 #include "layout/compose/text_variables.hpp"
+#include "layout/model/block_paragraphs.hpp"
 #include "text_engine/font_collection.hpp"
 
 namespace layout::idml {
@@ -14,25 +14,11 @@ using namespace layout::model;
 
 namespace {
 
-using RunVisit = std::function<void(const Run&)>;
-
-void visit_block_runs(const Block& block, const RunVisit& visit) {
-    if (const auto* para = std::get_if<Para>(&block)) {
-        for (const Run& run : para->runs) visit(run);
-        return;
-    }
-    for (const Cell& cell : std::get<Table>(block).cells) {
-        for (const Para& para : cell.paragraphs) {
-            for (const Run& run : para.runs) visit(run);
-        }
-    }
-}
-
 bool holds_run_written_as_shown(const Document& document) {
     bool found = false;
     for (const auto& story : document.stories) {
         for (const Block& block : story->blocks) {
-            visit_block_runs(block, [&](const Run& run) { found = found || written_as_shown(run); });
+            for_each_run(block, [&](const Run& run) { found = found || written_as_shown(run); });
             if (found) return true;
         }
     }
@@ -70,7 +56,7 @@ ShownWords idml_shown_words(const Document& document, const compose::Composition
         for (std::size_t b = 0; b < model_story->blocks.size(); ++b) {
             if (b < story.placements.size() && story.placements[b].placed != 0)
                 page = story.placements[b].page_index;
-            visit_block_runs(model_story->blocks[b], [&](const Run& run) {
+            for_each_run(model_story->blocks[b], [&](const Run& run) {
                 if (story.template_page && written_as_shown(run) &&
                     compose::shows_its_own_page(document, *run.special))
                     left_out.insert(&run);
@@ -81,8 +67,7 @@ ShownWords idml_shown_words(const Document& document, const compose::Composition
     }
     // A story no frame shows, as on the first page.
     for (const auto& story : document.stories) {
-        for (const Block& block : story->blocks)
-            visit_block_runs(block, [&](const Run& run) { add(run, 0); });
+        for (const Block& block : story->blocks) for_each_run(block, [&](const Run& run) { add(run, 0); });
     }
     for (const Run* run : left_out) shown.erase(run);
     return shown;
