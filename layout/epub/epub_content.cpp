@@ -82,7 +82,7 @@ struct PageTargetMarks {
     std::unordered_map<const Item*, std::string> pictures;
 };
 
-PageTargetMarks page_target_marks(const std::unordered_map<std::uint64_t, PageTarget>& targets) {
+PageTargetMarks page_target_marks(const PageTargets& targets) {
     std::vector<std::uint64_t> pages;
     for (const auto& entry : targets) pages.push_back(entry.first);
     std::ranges::sort(pages);
@@ -744,7 +744,7 @@ void sort_items_by_top(std::vector<const Item*>& list) {
     });
 }
 
-EpubContent build_epub_content(const Document& document) {
+EpubContent build_epub_content(const Document& document, const PageTargets& pages) {
     BookState book(document);
     std::vector<Unit> units;
     std::unordered_set<Id> seen;
@@ -762,7 +762,6 @@ EpubContent build_epub_content(const Document& document) {
     }
     find_cross_ref_targets(document, units, book.inline_state);
     const auto frame_links = story_frame_links(document);
-    const auto pages = page_targets(document);
     book.inline_state.pages = &pages;
     book.target_marks = page_target_marks(pages);
     book.inline_state.language = document.info.language;
@@ -799,6 +798,10 @@ EpubContent build_epub_content(const Document& document) {
         book.content.style_sheet +=
             fmt::format("{}{} {{ {} }}\n", cls.starts_with('@') ? "" : ".", cls, decl);
     return std::move(book.content);
+}
+
+EpubContent build_epub_content(const Document& document) {
+    return build_epub_content(document, page_targets(document));
 }
 
 }  // namespace layout::epub

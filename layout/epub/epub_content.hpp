@@ -29,6 +29,9 @@ struct EpubContent {
     std::vector<BookPicture> pictures;
 };
 
+// Links to pages lead to `pages`.
+EpubContent build_epub_content(const layout::model::Document& document, const PageTargets& pages);
+// The same finding the pages' targets.
 EpubContent build_epub_content(const layout::model::Document& document);
 
 // What inline runs share across a book: footnotes, numbered as the printed pages number them and written
@@ -50,7 +53,7 @@ struct EpubInlineState {
     // The link of the frames that show the story, which a run without one of its own takes.
     const layout::model::Link* frame_link = nullptr;
     // Where links to pages lead, by page index; none leaves them out.
-    const std::unordered_map<std::uint64_t, PageTarget>* pages = nullptr;
+    const PageTargets* pages = nullptr;
     // The marks of the pages whose target the next block is, written at its start.
     std::string page_marks;
 };

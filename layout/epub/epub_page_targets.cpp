@@ -7,11 +7,11 @@
 #include <set>
 #include <vector>
 
-#include "layout/compose/document_composition.hpp"
-#include "layout/compose/text_variables.hpp"
+#include "layout/compose/composition_cache.hpp"
 #include "layout/epub/epub_content.hpp"
 #include "layout/epub/epub_pictures.hpp"
 #include "layout/model/block_paragraphs.hpp"
+#include "layout/scene/export_job_context.hpp"
 #include "text_engine/font_collection.hpp"
 
 namespace layout::epub {
@@ -81,21 +81,27 @@ std::optional<PageTarget> target_on(const Document& document, const Page& page,
     return std::nullopt;
 }
 
-}  // namespace
-
-std::unordered_map<std::uint64_t, PageTarget> page_targets(const Document& document) {
-    std::unordered_map<std::uint64_t, PageTarget> targets;
-    const std::set<std::uint64_t> pages = linked_pages(document);
-    if (pages.empty()) return targets;
-    compose::LayoutContext context(text_engine::scan_system_fonts());
-    compose::CompositionJob job;
-    job.date = compose::today_utc();
-    const std::vector<compose::ComposedStory> composed = compose::compose_document(context, document, job);
+PageTargets targets_of(const Document& document, const std::set<std::uint64_t>& pages,
+                       const std::vector<compose::ComposedStory>& composed) {
+    PageTargets targets;
     for (const std::uint64_t page : pages) {
         if (page >= document.pages.size()) continue;
         if (auto target = target_on(document, document.pages[page], composed)) targets.emplace(page, *target);
     }
     return targets;
+}
+
+}  // namespace
+
+PageTargets page_targets(const Document& document, const std::vector<compose::ComposedStory>& composed) {
+    return targets_of(document, linked_pages(document), composed);
+}
+
+PageTargets page_targets(const Document& document) {
+    const std::set<std::uint64_t> pages = linked_pages(document);
+    if (pages.empty()) return {};
+    compose::LayoutContext context(text_engine::scan_system_fonts());
+    return targets_of(document, pages, scene::export_job_context(context, "", document));
 }
 
 std::string epub_page_id(std::uint64_t page) {

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "layout/compose/composition_records.hpp"
 #include "layout/model/document.hpp"
 
 namespace layout::epub {
@@ -16,9 +18,14 @@ struct PageTarget {
     const layout::model::Item* picture = nullptr;
 };
 
-// The targets of the pages the document's text, frames and pictures link to, by page index. Finding
-// them takes a composition, which is made only when something links to a page.
-std::unordered_map<std::uint64_t, PageTarget> page_targets(const layout::model::Document& document);
+using PageTargets = std::unordered_map<std::uint64_t, PageTarget>;
+
+// The targets of the pages the document's text, frames and pictures link to, by page index, found in
+// the document's composition.
+PageTargets page_targets(const layout::model::Document& document,
+                         const std::vector<layout::compose::ComposedStory>& composed);
+// The same composing the document, only when something links to a page.
+PageTargets page_targets(const layout::model::Document& document);
 
 // The id that marks a page's target in the book: "page-" and its number from 1.
 std::string epub_page_id(std::uint64_t page);

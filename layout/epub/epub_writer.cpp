@@ -105,8 +105,9 @@ std::string epub_book_identifier(const Document& document) {
 }
 
 std::expected<std::vector<std::byte>, std::string> write_epub(const Document& document,
-                                                              const EpubOptions& options) {
-    const EpubContent content = build_epub_content(document);
+                                                              const EpubOptions& options,
+                                                              const PageTargets& pages) {
+    const EpubContent content = build_epub_content(document, pages);
     const std::string title =
         escape_epub_attr(trim(document.info.title).empty() ? options.title : document.info.title);
     const std::string language = escape_epub_attr(epub_language_tag(document.info.language));
@@ -170,6 +171,11 @@ std::expected<std::vector<std::byte>, std::string> write_epub(const Document& do
     if (done) done = writer.finish();
     if (!done) return std::unexpected(done.error().to_string());
     return sink.take();
+}
+
+std::expected<std::vector<std::byte>, std::string> write_epub(const Document& document,
+                                                              const EpubOptions& options) {
+    return write_epub(document, options, page_targets(document));
 }
 
 }  // namespace layout::epub

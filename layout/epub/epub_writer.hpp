@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/epub/epub_page_targets.hpp"
 #include "layout/model/document.hpp"
 
 namespace layout::epub {
@@ -14,7 +15,12 @@ struct EpubOptions {
     std::string modified;  // for example 2026-01-01T00:00:00Z
 };
 
-// The bytes of an EPUB 3 book of the document, or the text of what failed.
+// The bytes of an EPUB 3 book of the document, or the text of what failed. Links to pages lead to
+// `pages`.
+std::expected<std::vector<std::byte>, std::string> write_epub(const layout::model::Document& document,
+                                                              const EpubOptions& options,
+                                                              const PageTargets& pages);
+// The same finding the pages' targets.
 std::expected<std::vector<std::byte>, std::string> write_epub(const layout::model::Document& document,
                                                               const EpubOptions& options);
 

@@ -35,14 +35,12 @@ bool written_as_shown(const Run& run) {
            std::holds_alternative<CrossRef>(*run.special);
 }
 
-ShownWords idml_shown_words(const Document& document, const compose::CompositionJob& job) {
+ShownWords idml_shown_words(const Document& document, const std::vector<compose::ComposedStory>& composed,
+                            const compose::CompositionJob& job, const compose::VariableValues& values) {
     ShownWords shown;
-    if (!holds_run_written_as_shown(document)) return shown;
-    compose::LayoutContext context(text_engine::scan_system_fonts());
-    const std::vector<compose::ComposedStory> composed = compose::compose_document(context, document, job);
     auto add = [&](const Run& run, std::uint64_t page) {
         if (written_as_shown(run) && !shown.contains(&run))
-            shown.emplace(&run, compose::special_text(document, job, *run.special, page, context.variables));
+            shown.emplace(&run, compose::special_text(document, job, *run.special, page, values));
     };
     // Stories in page frames come first, then those of templates page by page: a run takes the first page
     // it is shown on; a block past the story's last frame the page where the story stops.
@@ -71,6 +69,13 @@ ShownWords idml_shown_words(const Document& document, const compose::Composition
     }
     for (const Run* run : left_out) shown.erase(run);
     return shown;
+}
+
+ShownWords idml_shown_words(const Document& document, const compose::CompositionJob& job) {
+    if (!holds_run_written_as_shown(document)) return {};
+    compose::LayoutContext context(text_engine::scan_system_fonts());
+    const std::vector<compose::ComposedStory> composed = compose::compose_document(context, document, job);
+    return idml_shown_words(document, composed, job, context.variables);
 }
 
 ShownWords idml_shown_words(const Document& document) {

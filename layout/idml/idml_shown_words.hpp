@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "layout/compose/composition_records.hpp"
 #include "layout/model/document.hpp"
@@ -15,10 +16,16 @@ using ShownWords = std::unordered_map<const layout::model::Run*, std::string>;
 // Whether the file writes the run as the words it shows.
 bool written_as_shown(const layout::model::Run& run);
 
-// Composes the document only when it holds such a run.
+// Found in the document's composition, made for `job` with the running headers and cross-reference
+// targets `values`.
+ShownWords idml_shown_words(const layout::model::Document& document,
+                            const std::vector<layout::compose::ComposedStory>& composed,
+                            const layout::compose::CompositionJob& job,
+                            const layout::compose::VariableValues& values);
+// The same composing the document, only when it holds such a run.
 ShownWords idml_shown_words(const layout::model::Document& document,
                             const layout::compose::CompositionJob& job);
-// The same dated today, with no file name: an export knows none.
+// The same dated today, with no file name.
 ShownWords idml_shown_words(const layout::model::Document& document);
 
 }  // namespace layout::idml

@@ -34,6 +34,7 @@ void start_export(Editor& editor, ExportRequest request, OptionalPendingCall hoo
     input.document = layout::model::clone_document(tab->history().current_state().layout);
     input.frames =
         layout::scene::export_job_context(*tab->text_context.layout, tab->text_context.name, input.document);
+    input.variables = tab->text_context.layout->variables;
     const ExportKind kind = request.kind;
     input.request = std::move(request);
     auto panel = gui_kit::prompt_for_new_path(cx.app(), window.id(), export_panel_options(*tab, kind));

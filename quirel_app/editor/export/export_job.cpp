@@ -46,7 +46,10 @@ std::string as_text(const std::vector<std::byte>& bytes) {
 }
 
 Made made_idml(const ExportInput& input) {
-    auto idml = layout::idml::write_idml(input.document);
+    // Dated today; a file name would be the document's, not the written file's, so none is given.
+    const layout::compose::CompositionJob job{"", layout::compose::today_utc()};
+    auto idml = layout::idml::write_idml(
+        input.document, layout::idml::idml_shown_words(input.document, input.frames, job, input.variables));
     if (!idml)
         return std::unexpected(
             ExportOutcome(ExportFailed{std::string(layout::model::idml_error_text(idml.error()))}));
@@ -57,7 +60,8 @@ Made made_epub(const ExportInput& input, const std::string& title, const ExportS
     layout::epub::EpubOptions options;
     options.title = title;
     options.modified = epub_modified_date(services.now());
-    auto epub = layout::epub::write_epub(input.document, options);
+    auto epub = layout::epub::write_epub(input.document, options,
+                                         layout::epub::page_targets(input.document, input.frames));
     if (!epub)
         return std::unexpected(
             ExportOutcome(ExportFailed{"the e-book could not be written: " + epub.error()}));

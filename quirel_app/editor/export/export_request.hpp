@@ -36,11 +36,13 @@ struct ExportRequest {
     ExportKind kind = ExportKind::home;
 };
 
-// What the job owns: a copy of the current step with its text variables filled in, its composition,
-// the request and the target after the extension step.
+// What the job owns: a copy of the current step with its text variables filled in, its composition with
+// the running headers and cross-reference targets it was made with, the request and the target after the
+// extension step.
 struct ExportInput {
     layout::model::Document document;
     std::vector<layout::compose::ComposedStory> frames;
+    layout::compose::VariableValues variables;
     ExportRequest request;
     std::filesystem::path target;
 };

@@ -14,12 +14,18 @@
 
 #include "color_management/color_context.hpp"
 #include "gui/tests/settle_until.hpp"
+#include "layout/compose/composition_cache.hpp"
+#include "layout/epub/epub_writer.hpp"
 #include "layout/epub/tests/epubcheck.hpp"
+#include "layout/idml/idml_writer.hpp"
+#include "layout/idml/tests/whole_document.hpp"
 #include "layout/model/default_document.hpp"
+#include "layout/scene/export_job_context.hpp"
 #include "pdf_engine/tests/tool_runner.hpp"
 #include "quirel_app/editor/export/export_task.hpp"
 #include "quirel_app/editor/tasks/tests/task_fixture.hpp"
 #include "shell/tests/temp_folder.hpp"
+#include "text_engine/font_collection.hpp"
 
 namespace quirel_app::editor {
 namespace {
@@ -135,6 +141,34 @@ TEST_F(ExportTasks, ADismissedPanelAnswersAnAssistantAndNothingElse) {
     run(input_of(ExportKind::home), std::nullopt);  // from the menu: nothing at all
     EXPECT_TRUE(calls().empty());
     EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
+// The IDML file's words and the book's links to pages come from the composition the job is handed, with
+// its running headers and cross-reference targets: they are those the writers find composing the
+// document themselves.
+TEST(ExportJob, IdmlAndEpubTakeTheCompositionTheyAreHanded) {
+    shell::testing::TempFolder folder;
+    const pdf_engine::PdfDate now{2024, 3, 5, 9, 7, 2};
+    ExportInput input = input_of(ExportKind::idml, layout::idml::testing::whole_document());
+    layout::compose::LayoutContext context(text_engine::scan_system_fonts());
+    input.frames = layout::scene::export_job_context(context, "", input.document);
+    input.variables = context.variables;
+    const auto written = [&](ExportKind kind, const fs::path& target) {
+        input.request.kind = kind;
+        input.target = target;
+        EXPECT_EQ(outcome_text(export_job(input, {[&] { return now; }, nullptr})),
+                  "written " + target.filename().string());
+        std::ifstream file(target, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    const auto text = [](const auto& bytes) {
+        return bytes ? std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size())
+                     : std::string();
+    };
+    EXPECT_EQ(written(ExportKind::idml, folder.path() / "Whole.idml"),
+              text(layout::idml::write_idml(input.document)));
+    EXPECT_EQ(written(ExportKind::epub, folder.path() / "Whole.epub"),
+              text(layout::epub::write_epub(input.document, {"Whole", epub_modified_date(now)})));
 }
 
 // The profile is installed with the project's packages, so a child process exports with an empty
