@@ -51,14 +51,19 @@ std::string quoted_paragraph(const Para& para) {
 
 class DocumentMarks {
   public:
-    explicit DocumentMarks(const Document& document)
-        : document_(document), pages_(layout::epub::page_targets(document)) {
-        for (const Page& page : document.pages) {
+    DocumentMarks(const Document& document, const layout::epub::PageTargets& pages)
+        : document_(document), pages_(pages) {
+        for (std::size_t p = 0; p < document.pages.size(); ++p) {
             std::vector<const Item*> items;
-            layout::epub::collect_visible_items(document_, *page.items, items);
-            for (const Item* item : items)
+            layout::epub::collect_visible_items(document_, *document.pages[p].items, items);
+            for (const Item* item : items) {
                 if (const auto* text = as_text_frame(*item); text && held_.insert(text->story).second)
                     if (const Story* story = find_story(document, text->story)) stories_.push_back(story);
+                const auto* image = as_image_frame(*item);
+                if (image && image->asset && layout::epub::book_shows_picture(document_, *image->asset) &&
+                    item->link && leads_to_page(*item->link))
+                    linked_pictures_.push_back(fmt::format("a picture of page {}", p + 1));
+            }
         }
         for (const Story* story : stories_) add_targets(*story);
     }
@@ -74,16 +79,9 @@ class DocumentMarks {
                 for_each_paragraph(block, [&](const Para& para) { add_paragraph(para, table != nullptr); });
             }
         }
-        // A picture that links to a page.
-        for (std::size_t p = 0; p < document_.pages.size(); ++p) {
-            std::vector<const Item*> items;
-            layout::epub::collect_visible_items(document_, *document_.pages[p].items, items);
-            for (const Item* item : items) {
-                const auto* image = as_image_frame(*item);
-                if (image && image->asset && layout::epub::book_shows_picture(document_, *image->asset) &&
-                    item->link && leads_to_page(*item->link))
-                    marks_[std::string(kLinkWithin)].push_back(fmt::format("a picture of page {}", p + 1));
-            }
+        if (!linked_pictures_.empty()) {
+            auto& within = marks_[std::string(kLinkWithin)];
+            within.insert(within.end(), linked_pictures_.begin(), linked_pictures_.end());
         }
         return std::move(marks_);
     }
@@ -186,8 +184,9 @@ class DocumentMarks {
     std::unordered_set<Id> held_;
     std::vector<const Story*> stories_;
     std::unordered_map<std::string, std::string> targets_;  // key -> its text
-    std::unordered_map<std::uint64_t, layout::epub::PageTarget> pages_;
-    const Link* frame_link_ = nullptr;  // the link of the frames of the story looked at
+    const layout::epub::PageTargets& pages_;
+    std::vector<std::string> linked_pictures_;  // the places of the pictures that link to a page
+    const Link* frame_link_ = nullptr;          // the link of the frames of the story looked at
     Marks marks_;
 };
 
@@ -245,6 +244,7 @@ void add_book_marks(std::string_view html, BookMarks& out) {
 }  // namespace
 
 std::expected<void, std::string> compare_book_marks(const Document& document,
+                                                    const layout::epub::PageTargets& pages,
                                                     std::span<const std::byte> book) {
     const auto* first = reinterpret_cast<const std::uint8_t*>(book.data());
     auto zip = docimport::open_package(std::vector<std::uint8_t>(first, first + book.size()));
@@ -277,7 +277,7 @@ std::expected<void, std::string> compare_book_marks(const Document& document,
     auto& notes = back.marks[std::string(kNote)];
     for (const auto& [note, own] : back.note_links)
         if (back.notes.contains(note) && !own.empty() && back.targets.contains(own)) notes.emplace_back();
-    Marks want = DocumentMarks(document).marks();
+    Marks want = DocumentMarks(document, pages).marks();
     for (const auto& [kind, places] : want) back.marks.try_emplace(kind);
     for (const auto& [kind, found] : back.marks) {
         const auto wanted = want.find(kind);

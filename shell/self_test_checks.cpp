@@ -84,11 +84,12 @@ CheckOutcome check_idml_round_trip(const SelfTestDocument& document) {
 
 CheckOutcome check_epub(const SelfTestDocument& document) {
     if (!document.state) return not_available();
-    const auto book = layout::epub::check_epub_export(document.state->layout);
+    const layout::model::Document& layout = document.state->layout;
+    const layout::epub::PageTargets pages = layout::epub::page_targets(layout);
+    const auto book = layout::epub::check_epub_export(layout, pages);
     if (!book) return CheckOutcome::fail(book.error());
-    if (auto read = compare_book(document.state->layout, *book); !read)
-        return CheckOutcome::fail(read.error());
-    return outcome_of(compare_book_marks(document.state->layout, *book));
+    if (auto read = compare_book(layout, *book); !read) return CheckOutcome::fail(read.error());
+    return outcome_of(compare_book_marks(layout, pages, *book));
 }
 
 }  // namespace shell

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "layout/epub/epub_page_targets.hpp"
 #include "layout/epub/epub_writer.hpp"
 #include "layout/idml/tests/whole_document.hpp"
 
@@ -26,6 +27,12 @@ std::vector<std::byte> edited_book(const layout::model::Document& document,
     return zip_of(parts);
 }
 
+// The book's marks against the document's, whose page links lead where the book's writer finds.
+std::expected<void, std::string> compared(const layout::model::Document& document,
+                                          const std::vector<std::byte>& book) {
+    return compare_book_marks(document, layout::epub::page_targets(document), book);
+}
+
 // The book of a document with text in another language, a right-to-left paragraph, a cross-reference, a
 // footnote, a table with header and footer rows and numbers followed by ")" keeps each mark; a book that
 // loses one, or links to an id it lacks, fails naming it.
@@ -34,7 +41,7 @@ TEST(BookMarks, NamesTheMarkTheBookLost) {
         "a footnote linked to its note and back is in the book 0 times, not 1, the first in the paragraph "
         "\"\uFFFCRead the site";
     const layout::model::Document document = layout::idml::testing::whole_document();
-    const auto whole = compare_book_marks(document, edited_book(document, {}));
+    const auto whole = compared(document, edited_book(document, {}));
     EXPECT_TRUE(whole.has_value()) << whole.error();
     const struct {
         std::pair<std::string_view, std::string_view> edit;
@@ -68,7 +75,7 @@ TEST(BookMarks, NamesTheMarkTheBookLost) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edit.first);
-        const auto result = compare_book_marks(document, edited_book(document, {c.edit}));
+        const auto result = compared(document, edited_book(document, {c.edit}));
         ASSERT_FALSE(result.has_value());
         EXPECT_TRUE(result.error().starts_with(c.said)) << result.error();
     }
@@ -91,7 +98,7 @@ TEST(BookMarks, FramesAndPicturesLinkedToPagesLeadThere) {
     std::get<ImageFrame>(frame.kind).asset = picture.id;
     frame.link = Link{PageLink{0}};
     document.pages.make_mut(2).items.make_mut().push_back(frame);
-    const auto whole = compare_book_marks(document, edited_book(document, {}));
+    const auto whole = compared(document, edited_book(document, {}));
     EXPECT_TRUE(whole.has_value()) << whole.error();
     const std::pair<std::string_view, std::string_view> lost[] = {
         {"<a href=\"#page-1\"><img", "<img"},
@@ -99,7 +106,7 @@ TEST(BookMarks, FramesAndPicturesLinkedToPagesLeadThere) {
     };
     for (const auto& edit : lost) {
         SCOPED_TRACE(edit.first);
-        const auto result = compare_book_marks(document, edited_book(document, {edit}));
+        const auto result = compared(document, edited_book(document, {edit}));
         ASSERT_FALSE(result.has_value());
         EXPECT_TRUE(result.error().starts_with("a link within the book is in the book ")) << result.error();
     }
