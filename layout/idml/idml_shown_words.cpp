@@ -65,8 +65,12 @@ ShownWords idml_shown_words(const Document& document, const std::vector<compose:
     }
     // A story no frame shows, as on the first page.
     for (const auto& story : document.stories) {
-        for (const Block& block : story->blocks) for_each_run(block, [&](const Run& run) { add(run, 0); });
+        for (const Block& block : story->blocks)
+            for_each_run(block, [&](const Run& run) {
+                if (!left_out.contains(&run)) add(run, 0);
+            });
     }
+    // What a template leaves out stays out where the same story also stands on a page.
     for (const Run* run : left_out) shown.erase(run);
     return shown;
 }
