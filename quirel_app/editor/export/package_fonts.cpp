@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "layout/model/block_paragraphs.hpp"
 #include "layout/model/style_resolve.hpp"
 #include "layout/model/text_format.hpp"
 #include "quirel_app/document/file_kind.hpp"
@@ -47,15 +48,9 @@ void collect_font_names(const layout::model::Document& document, std::set<std::s
 std::set<std::string> document_font_names(const layout::model::Document& document) {
     std::set<std::string> names;
     for (const auto& story : document.stories) {
-        for (const layout::model::Block& block : story->blocks) {
-            if (const auto* para = std::get_if<layout::model::Para>(&block)) {
-                collect_font_names(document, names, *para);
-                continue;
-            }
-            for (const layout::model::Cell& cell : std::get<layout::model::Table>(block).cells)
-                for (const layout::model::Para& para : cell.paragraphs)
-                    collect_font_names(document, names, para);
-        }
+        for (const layout::model::Block& block : story->blocks)
+            layout::model::for_each_paragraph(
+                block, [&](const layout::model::Para& para) { collect_font_names(document, names, para); });
     }
     return names;
 }
