@@ -164,14 +164,16 @@ std::optional<TextPos> cell_edge(Editor& editor, bool at_end, bool text_ends) {
     });
 }
 
-// Shift+Up (or Down) in a cell: the selection a line up (or down), to the text's start (or end) from its
-// first (or last) line, as in body text.
-void extend_cell_by_line(Editor& editor, bool down, EditorContext& cx) {
+// Up (or Down) in a cell: a line up (or down) in its text, as in body text; from its first (or last) line
+// to the cell above (or below). With Shift the selection grows by the line, and from the first (or last)
+// line to the text's start (or end), as body text's does at the story's.
+void cell_line_key(Editor& editor, bool down, bool extend, EditorContext& cx) {
     std::optional<TextPos> to = from_cell_lines(editor, [&](const auto& story, const CellSelection& cell) {
         return canvas_edit::cell_line_step(story, cell, down);
     });
+    if (!to && !extend) return text::cell_above_or_below(editor, down, cx);
     if (!to) to = cell_edge(editor, down, true);
-    if (to) text::move_in_cell(editor, *to, true, cx);
+    if (to) text::move_in_cell(editor, *to, extend, cx);
 }
 
 // Keys while typing in a table cell; true when the key was taken. The caret keys work as in body text,
@@ -190,9 +192,8 @@ bool cell_key(Editor& editor, const gui::KeyDownEvent& event, gui::Window& windo
     } else if (key == "left" || key == "right") {
         text::step_in_cell(editor, {.forward = key == "right", .by_word = keys.by_word, .extend = keys.shift},
                            cx);
-    } else if ((key == "up" || key == "down") && plain && m.shift &&
-               text::typing_in_cell(*editor.current())) {
-        extend_cell_by_line(editor, key == "down", cx);
+    } else if ((key == "up" || key == "down") && plain && text::typing_in_cell(*editor.current())) {
+        cell_line_key(editor, key == "down", m.shift, cx);
     } else if ((key == "up" || key == "down") && plain) {
         text::cell_above_or_below(editor, key == "down", cx);
     } else if (key == "home" || key == "end") {

@@ -260,9 +260,10 @@ TEST_F(TableCells, ShiftWithTheCaretKeysSelectsInACellAndTypingOrDeletingReplace
     }
 }
 
-// Two clicks in the cell being typed in take a word and three its paragraph, as in body text; Shift+Up
-// and Shift+Down take a line of the cell's text, and its start or end from its first or last line.
-TEST_F(TableCells, ClicksAndShiftWithUpOrDownSelectInACellAsInBodyText) {
+// Two clicks in the cell being typed in take a word and three its paragraph, as in body text. Up and
+// Down go a line through the cell's text, and on to the cell below from its last line; with Shift they
+// take the line, and the text's start or end from its first or last line.
+TEST_F(TableCells, ClicksAndTheArrowsUpAndDownSelectInACellAsInBodyText) {
     struct Step {
         Key key;
         int clicks = 0;  // a press at `at` this many times, each a click more
@@ -274,10 +275,12 @@ TEST_F(TableCells, ClicksAndShiftWithUpOrDownSelectInACellAsInBodyText) {
     };
     const Step up = press_key("up", kShift);
     const Step down = press_key("down", kShift);
+    const Step right = press_key("right", kShift);
     const struct Case {
         const char* name;
         std::vector<Step> steps;
         const char* selected;
+        std::uint64_t row = 0;  // of the cell typed in after the steps
     } cases[] = {
         {"double click", {click({0, 5}, 2)}, "two"},
         {"double click in the second paragraph", {click({1, 6}, 2)}, "words"},
@@ -289,12 +292,17 @@ TEST_F(TableCells, ClicksAndShiftWithUpOrDownSelectInACellAsInBodyText) {
         {"Shift+Down on the last line", {click({1, 5}), down}, "words"},
         {"Shift+Down twice", {click({0, 14}), down, down}, "four five six seven eight nine\n"},
         {"Shift+Down, then Shift+Up", {click({0, 14}), down, up}, ""},
+        {"Down", {click({0, 14}), press_key("down"), right}, "e"},
+        {"Up", {click({0, 34}), press_key("up"), right}, "f"},
+        {"Up, then Shift+Down", {click({1, 0}), press_key("up"), down}, "eight nine\n"},
+        {"Down on the last line", {click({1, 5}), press_key("down")}, "", 1},
     };
-    insert_table(1, 6);
+    insert_table(2, 6);
     type("one two three four five six seven eight nine\nlast words");
     ASSERT_EQ(line_at(0, 0, {0, 14})->start, 14u) << "the cell's first paragraph takes three lines";
     ASSERT_EQ(line_at(0, 0, {0, 34})->start, 34u);
     for (const Case& c : cases) {
+        tab().cell_selection->row = 0;
         tab().cell_selection->text = TextPos{};
         tab().cell_selection->anchor.reset();
         for (const Step& step : c.steps) {
@@ -305,7 +313,7 @@ TEST_F(TableCells, ClicksAndShiftWithUpOrDownSelectInACellAsInBodyText) {
             if (step.clicks == 0) key(step.key.name, step.key.modifiers);
         }
         EXPECT_EQ(selected(), c.selected) << c.name;
-        EXPECT_EQ(tab().cell_selection->row, 0u) << c.name << ": the keys stay in the cell";
+        EXPECT_EQ(tab().cell_selection->row, c.row) << c.name;
     }
 }
 
