@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
+#include "doc_format/document_state.hpp"
 #include "gui/tests/settle_until.hpp"
+#include "layout/idml/idml_writer.hpp"
+#include "layout/idml/tests/whole_document.hpp"
 #include "quirel_app/editor/commands/export_start.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
 #include "texts/language.hpp"
@@ -84,6 +89,24 @@ TEST_F(ExportStartFixture, AChosenPathIsWrittenInTheBackground) {
     ASSERT_EQ(outcomes.size(), 1u);
     ASSERT_TRUE(std::holds_alternative<ExportWritten>(outcomes[0]));
     EXPECT_TRUE(std::filesystem::exists(target));
+}
+
+// The job is handed the tab's composition with its cross-reference targets and running headers, so the
+// file shows the words the document shows, as one written from the document alone does.
+TEST_F(ExportStartFixture, AnIdmlFileShowsTheWordsOfTheTabsComposition) {
+    const layout::model::Document document = layout::idml::testing::whole_document();
+    open(doc_format::document_from_layout(layout::model::clone_document(document)));
+    const std::filesystem::path target = folder.path() / "whole.idml";
+    panels->script_save(std::optional(target));
+    start(ExportKind::idml);
+    ASSERT_TRUE(gui::testing::settle_until(h.app, [&] { return !outcomes.empty(); }))
+        << "the export's outcome";
+    ASSERT_TRUE(std::holds_alternative<ExportWritten>(outcomes[0]));
+    std::ifstream file(target, std::ios::binary);
+    const std::string written(std::istreambuf_iterator<char>(file), {});
+    const auto alone = layout::idml::write_idml(document);
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(written, std::string(reinterpret_cast<const char*>(alone->data()), alone->size()));
 }
 
 }  // namespace
