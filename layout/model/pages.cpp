@@ -4,6 +4,7 @@
 #include <limits>
 #include <unordered_set>
 
+#include "layout/model/block_paragraphs.hpp"
 #include "layout/model/item_lookup.hpp"
 #include "layout/model/page_geometry.hpp"
 #include "layout/model/threading.hpp"
@@ -47,19 +48,6 @@ bool items_need_remap(const std::vector<Item>& items, const PageMapping& mapping
 }
 
 template <typename ParaFn>
-void for_each_para(const Story& story, ParaFn&& fn) {
-    for (const Block& block : story.blocks) {
-        if (const Para* para = std::get_if<Para>(&block)) {
-            fn(*para);
-        } else {
-            for (const Cell& cell : std::get<Table>(block).cells) {
-                for (const Para& p : cell.paragraphs) fn(p);
-            }
-        }
-    }
-}
-
-template <typename ParaFn>
 void for_each_para_mut(Story& story, ParaFn&& fn) {
     for (Block& block : story.blocks.make_mut_all()) {
         if (Para* para = std::get_if<Para>(&block)) {
@@ -78,9 +66,8 @@ void remap_list(ItemList& items, const PageMapping& mapping) {
 
 bool story_needs_remap(const Story& story, const PageMapping& mapping) {
     bool moves = false;
-    for_each_para(story, [&](const Para& para) {
-        for (const Run& run : para.runs) moves = moves || link_moves(run.link, mapping);
-    });
+    for (const Block& block : story.blocks)
+        for_each_run(block, [&](const Run& run) { moves = moves || link_moves(run.link, mapping); });
     return moves;
 }
 
