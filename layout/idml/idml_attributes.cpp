@@ -1,5 +1,7 @@
 #include "layout/idml/idml_attributes.hpp"
 
+#include "layout/idml/idml_resources.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -109,7 +111,7 @@ std::optional<Spacing> read_word_spacing(pugi::xml_node element) {
 
 }  // namespace
 
-CharProps read_char_props(const IdmlReadState& state, pugi::xml_node element,
+CharProps read_char_props(IdmlReadState& state, pugi::xml_node element,
                           const std::optional<std::string>& default_family) {
     CharProps props;
     if (const auto size = idml_number_attribute(element, "PointSize")) {
@@ -164,7 +166,10 @@ CharProps read_char_props(const IdmlReadState& state, pugi::xml_node element,
     props.strikethrough = flag_attribute(element, "StrikeThru");
     const ColourLookup colour = lookup_idml_colour(state, idml_attribute(element, "FillColor"));
     if (const auto* swatch = std::get_if<std::uint64_t>(&colour)) {
-        props.paint = *swatch < 0xFFFF'FFFFull ? static_cast<std::uint32_t>(*swatch + 1) : 0u;
+        // Text in a tint of a colour, as grey text is a tint of black, takes a swatch of that tint.
+        const std::uint64_t tinted =
+            idml_tinted_swatch(state, *swatch, idml_tint(element, "FillTint")).value_or(*swatch);
+        props.paint = tinted < 0xFFFF'FFFFull ? static_cast<std::uint32_t>(tinted + 1) : 0u;
     }
     return props;
 }

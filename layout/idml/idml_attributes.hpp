@@ -28,7 +28,8 @@ ColourLookup lookup_idml_colour(const IdmlReadState& state, const std::optional<
 // A fill or stroke tint: value / 100 clamped to 0..1 when present and not negative, else 1.
 float idml_tint(pugi::xml_node element, std::string_view name);
 
-layout::model::CharProps read_char_props(const IdmlReadState& state, pugi::xml_node element,
+// A range's or character style's formats; a colour at a tint adds the swatch of that tint to the document.
+layout::model::CharProps read_char_props(IdmlReadState& state, pugi::xml_node element,
                                          const std::optional<std::string>& default_family);
 layout::model::ParaProps read_para_props(pugi::xml_node element);
 // Where a paragraph starts: a column, frame or page of its own (an odd or even page counts as the next),

@@ -1,7 +1,12 @@
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
 
+#include "color_management/swatch_colors.hpp"
+#include "layout/idml/idml_attributes.hpp"
 #include "layout/idml/idml_colour_table.hpp"
 #include "layout/idml/idml_gradients.hpp"
 #include "layout/idml/idml_resources.hpp"
@@ -111,7 +116,37 @@ void read_idml_colours(IdmlReadState& state, pugi::xml_node part) {
         }
         state.colour_ids[cut_chars(*self, kIdLength)] = mapped;
     }
+    // A tint swatch: its base colour at a share.
+    for (pugi::xml_node element : elements_named(part, "Tint")) {
+        const auto self = element_self(element);
+        const ColourLookup base = lookup_idml_colour(state, idml_attribute(element, "BaseColor"));
+        const auto* swatch = std::get_if<std::uint64_t>(&base);
+        if (!self || !swatch) continue;
+        state.colour_ids[cut_chars(*self, kIdLength)] =
+            idml_tinted_swatch(state, *swatch, idml_tint(element, "TintValue"));
+    }
     read_idml_gradients(state, part);
+}
+
+std::optional<std::uint64_t> idml_tinted_swatch(IdmlReadState& state, std::uint64_t swatch, float tint) {
+    if (!(tint < 1.0f)) return swatch;
+    const std::int64_t thousandths = std::lround(std::clamp(tint, 0.0f, 1.0f) * 1000.0f);
+    const auto key = std::pair{swatch, thousandths};
+    if (const auto found = state.tinted_swatches.find(key); found != state.tinted_swatches.end())
+        return found->second;
+    SwatchBook& book = state.document.swatches;
+    const Swatch* base = nullptr;
+    for (const Swatch& candidate : book.swatches)
+        if (candidate.id == swatch) base = &candidate;
+    if (!base || swatch_count(book) >= kMaxSwatches) return swatch;
+    Swatch tinted;
+    tinted.name =
+        base->name.empty() ? std::string() : fmt::format("{} {}%", base->name, std::lround(tint * 100));
+    tinted.color = color_management::tint_color(base->color, static_cast<float>(thousandths) / 1000.0f);
+    tinted.id = next_swatch_id(book);
+    book.swatches.push_back(std::move(tinted));
+    state.tinted_swatches[key] = book.swatches.back().id;
+    return book.swatches.back().id;
 }
 
 }  // namespace layout::idml

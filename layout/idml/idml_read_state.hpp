@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,8 @@ struct IdmlReadState {
     layout::model::Document document;
     std::vector<TextFrameLink> frame_links;
     std::unordered_map<std::string, std::optional<std::uint64_t>> colour_ids;
+    // A swatch and a tint in thousandths, to the swatch added for its colour at that tint.
+    std::map<std::pair<std::uint64_t, std::int64_t>, std::uint64_t> tinted_swatches;
     // Gradient Self to the gradient, its stops in swatches read before it.
     std::unordered_map<std::string, layout::model::Gradient> gradients;
     std::unordered_map<std::string, std::uint64_t> template_ids;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "layout/idml/idml_attributes.hpp"
 #include "layout/idml/idml_lists.hpp"
 #include "layout/idml/idml_reader.hpp"
@@ -256,7 +258,7 @@ TEST(IdmlAttributes, FontStylesGiveWeightAndSlant) {
         {"AppliedFont=\"Minion\"", FontRequest{"Minion", 400, false, 100}},
         {"PointSize=\"12\"", std::nullopt},
     };
-    const IdmlReadState state = empty_state();
+    IdmlReadState state = empty_state();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attributes);
         auto tree = parse_idml_xml(std::string("<C ") + c.attributes + "/>");
@@ -281,7 +283,7 @@ TEST(IdmlAttributes, AnAppliedLanguageGivesTheRunsLanguageTag) {
         {"AppliedLanguage=\"$ID/Klingon\"", std::nullopt},
         {"PointSize=\"12\"", std::nullopt},
     };
-    const IdmlReadState state = empty_state();
+    IdmlReadState state = empty_state();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attributes);
         auto tree = parse_idml_xml(std::string("<C ") + c.attributes + "/>");
@@ -291,7 +293,7 @@ TEST(IdmlAttributes, AnAppliedLanguageGivesTheRunsLanguageTag) {
 }
 
 TEST(IdmlAttributes, ValuesAreClampedOrLeftUnset) {
-    const IdmlReadState state = empty_state();
+    IdmlReadState state = empty_state();
     auto tree = parse_idml_xml(
         "<r><a PointSize=\"0\" Position=\"OTSuperscript\" Underline=\"1\" Leading=\"20000\" "
         "KeepWithNext=\"300\" DropCapLines=\"2.9\" DropCapCharacters=\"0\" Hyphenation=\"false\"/>"
@@ -534,6 +536,55 @@ TEST(IdmlReader, CellsTakeTheLookOfTheirCellStyleAndTheTablesAlternatingFills) {
     EXPECT_EQ(table.cells[3].props.fill, solid("Own"));
     EXPECT_EQ(table.cells[4].props.fill, solid("Odd"));
     EXPECT_EQ(table.cells[5].props.fill, solid("Even"));
+}
+
+// Grey text is a tint of black: a range's FillTint, or a Tint swatch of the Graphic part, gives its text or
+// fill the colour at that share of ink, one swatch for each colour and tint, named after its colour.
+TEST(IdmlReader, TintsOfAColourComeInAsSwatchesOfThatTint) {
+    const std::string graphic = testing::wrapped(
+        "Graphic",
+        "<Color Self=\"Color/r\" Space=\"RGB\" ColorValue=\"255 128 0\" Name=\"Orange\"/>"
+        "<Color Self=\"Color/s\" Model=\"Spot\" Space=\"CMYK\" ColorValue=\"0 100 0 0\" Name=\"Rubine\"/>"
+        "<Tint Self=\"Tint/o40\" BaseColor=\"Color/r\" TintValue=\"40\" Name=\"$ID/\"/>"
+        "<Tint Self=\"Tint/none\" BaseColor=\"Color/missing\" TintValue=\"40\"/>");
+    const auto range = [](const std::string& attributes, const std::string& text) {
+        return "<CharacterStyleRange " + attributes + "><Content>" + text +
+               "</Content></CharacterStyleRange>";
+    };
+    const std::string story = "<ParagraphStyleRange>" + range("FillColor=\"Color/r\" FillTint=\"50\"", "a") +
+                              range("FillColor=\"Color/r\" FillTint=\"50\" PointSize=\"9\"", "b") +
+                              range("FillColor=\"Tint/o40\"", "c") +
+                              range("FillColor=\"Color/s\" FillTint=\"25\"", "d") +
+                              range("FillColor=\"Color/r\" FillTint=\"-1\"", "e") +
+                              range("FillColor=\"Color/r\" FillTint=\"100\"", "f") +
+                              range("FillColor=\"Tint/none\"", "g") + "</ParagraphStyleRange>";
+    auto document = read_idml(one_spread_package(kPage + frame("A", "u1", "n"), story,
+                                                 "<idPkg:Graphic src=\"Resources/Graphic.xml\"/>",
+                                                 {{"Resources/Graphic.xml", graphic}}));
+    ASSERT_TRUE(document);
+    const auto swatch_of = [&](const model::Run& run) -> const Swatch* {
+        if (!run.props->paint || *run.props->paint == 0) return nullptr;
+        for (const Swatch& swatch : document->swatches.swatches)
+            if (swatch.id + 1 == *run.props->paint) return &swatch;
+        return nullptr;
+    };
+    const auto& runs = std::get<Para>(document->stories.at(0)->blocks.at(0)).runs;
+    ASSERT_EQ(runs.size(), 7u);
+    std::vector<std::string> names;
+    for (const model::Run& run : runs) names.push_back(swatch_of(run) ? swatch_of(run)->name : "none");
+    EXPECT_EQ(names, (std::vector<std::string>{"Orange 50%", "Orange 50%", "Orange 40%", "Rubine 25%",
+                                               "Orange", "Orange", "none"}));
+    EXPECT_EQ(swatch_of(runs[0]), swatch_of(runs[1]));
+    // Towards paper: half of orange's ink, and 40 % of it.
+    const std::vector<std::array<float, 3>> expected = {{1.0f, (1.0f + 128.0f / 255.0f) / 2, 0.5f},
+                                                        {1.0f, 1.0f - 0.4f * 127.0f / 255.0f, 0.6f}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const Rgb rgb = std::get<Rgb>(std::get<Process>(swatch_of(runs[i * 2])->color));
+        EXPECT_NEAR(rgb.r, expected[i][0], 1e-5);
+        EXPECT_NEAR(rgb.g, expected[i][1], 1e-5);
+        EXPECT_NEAR(rgb.b, expected[i][2], 1e-5);
+    }
+    EXPECT_FLOAT_EQ(std::get<Spot>(swatch_of(runs[3])->color).tint, 0.25f);
 }
 
 }  // namespace
