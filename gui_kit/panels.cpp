@@ -13,6 +13,7 @@
 #include "gui_kit/name_order.hpp"
 #include "gui_kit/root.hpp"
 #include "gui_kit/rows_in_view.hpp"
+#include "gui_kit/scroll_view.hpp"
 #include "gui_kit/style.hpp"
 #include "gui_kit/text_input.hpp"
 #include "gui_kit/theme.hpp"
@@ -396,15 +397,11 @@ gui::AnyElement entry_list(const std::shared_ptr<FilePanel>& panel, gui::App& ap
     return gui::div()
         .id(gui::ElementId(listing))
         .flex_col()
-        .child(gui::div()
-                   .id("panel-entries")
-                   .flex_col()
-                   .h(gui::px(entries_height))
-                   .overflow_y_scroll()
-                   .border(1)
-                   .border_color(theme_color(app, "border"))
-                   .rounded(6)
-                   .child(std::move(rows)))
+        .border(1)
+        .border_color(theme_color(app, "border"))
+        .rounded(6)
+        .overflow_hidden()
+        .child(ScrollView("panel-entries", entries_height - 2).child(std::move(rows)))
         .into_element();
 }
 

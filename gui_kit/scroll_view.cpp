@@ -5,7 +5,7 @@
 #include "gui/div.hpp"
 #include "gui/view.hpp"
 #include "gui_kit/layers.hpp"
-#include "gui_kit/theme.hpp"
+#include "gui_kit/scroll_bar.hpp"
 
 namespace gui_kit {
 
@@ -46,19 +46,13 @@ gui::AnyElement ScrollView::render(gui::Window& window, gui::App& app) {
             })
             .child(gui::AnyElement(
                 std::make_unique<BoundsProbe>(std::move(inner).into_element(), state->content)));
-    if (max_scroll > 0) {
-        const float thumb = std::max(16.0f, height_ * height_ / total);
-        const float top = (height_ - thumb) * state->scroll / max_scroll;
-        std::move(view).child(gui::div()
-                                  .id(gui::ElementId(id_ + "-thumb"))
-                                  .absolute()
-                                  .right(gui::px(2))
-                                  .top(gui::px(top))
-                                  .w(gui::px(6))
-                                  .h(gui::px(thumb))
-                                  .rounded(3)
-                                  .bg(theme_color(app, "scrollbar.thumb.background")));
-    }
+    std::move(view).child(scroll_bar(
+        id_ + "-bar", {height_, total, state->scroll},
+        [state](float offset, gui::Window& w, gui::App&) {
+            state->scroll = offset;
+            w.refresh();
+        },
+        window, app));
     return std::move(view).into_element();
 }
 

@@ -11,6 +11,7 @@
 #include "gui/view.hpp"
 #include "gui_kit/actions.hpp"
 #include "gui_kit/layers.hpp"
+#include "gui_kit/scroll_bar.hpp"
 #include "gui_kit/theme.hpp"
 #include "gui_kit/wrapped_lines.hpp"
 
@@ -268,20 +269,44 @@ float greatest_scroll(const std::vector<VisualLine>& lines, int rows) {
                               static_cast<float>(rows) * input_line_height);
 }
 
-// The wheel scrolls a multi-line input's lines, three a notch, and the view stays there while the
-// caret stays where it was.
-void scroll_by_wheel(gui::Div& box, const Entity& entity, float greatest) {
-    std::move(box).on_scroll_wheel(
-        [entity, greatest](const gui::ScrollWheelEvent& wheel, gui::Window& w, gui::App& app) {
-            entity.update(app, [&](InputState& st, gui::Context<InputState>& cx) {
-                const float before = st.scroll_y;
-                st.scroll_y = std::clamp(before - wheel.pixel_delta(3 * input_line_height).y, 0.0f, greatest);
-                if (st.scroll_y == before) return;
-                st.wheeled = InputState::Wheeled{st.edit.anchor, st.edit.head, st.edit.text.size()};
-                w.stop_propagation();
-                cx.notify();
-            });
-        });
+// Scrolls a multi-line input's lines to `offset` as the wheel or its bar asks: the view stays there
+// while the caret stays where it was. False when it was there already.
+bool scroll_lines_to(const Entity& entity, float offset, gui::App& app) {
+    return entity.update(app, [&](InputState& st, gui::Context<InputState>& cx) {
+        if (st.scroll_y == offset) return false;
+        st.scroll_y = offset;
+        st.wheeled = InputState::Wheeled{st.edit.anchor, st.edit.head, st.edit.text.size()};
+        cx.notify();
+        return true;
+    });
+}
+
+// The wheel scrolls a multi-line input's lines, three a notch, and its bar scrolls them as dragged,
+// in the input's right padding, beside the text.
+void add_line_scrolling(gui::Div& box, const Entity& entity, ScrollExtent lines, const std::string& id,
+                        gui::Window& window, gui::App& app) {
+    const float greatest = lines.greatest();
+    std::move(box)
+        .relative()
+        .on_scroll_wheel(
+            [entity, greatest](const gui::ScrollWheelEvent& wheel, gui::Window& w, gui::App& app) {
+                const float before = entity.read(app).scroll_y;
+                const float after =
+                    std::clamp(before - wheel.pixel_delta(3 * input_line_height).y, 0.0f, greatest);
+                if (scroll_lines_to(entity, after, app)) w.stop_propagation();
+            })
+        .child(gui::div()
+                   .absolute()
+                   .top(gui::px(input_padding_y))
+                   .right(gui::px(0))
+                   .w(gui::px(input_padding_x))
+                   .h(gui::px(lines.view))
+                   .child(scroll_bar(
+                       id + "-bar", lines,
+                       [entity](float offset, gui::Window&, gui::App& app) {
+                           scroll_lines_to(entity, offset, app);
+                       },
+                       window, app)));
 }
 
 // Keeps the caret's line in view of a multi-line input with more lines than rows, unless the wheel
@@ -623,7 +648,11 @@ gui::AnyElement TextInput::render(gui::Window& window, gui::App& app) {
     if (width_) std::move(box).w(gui::px(*width_));
 
     add_edit_actions(box, entity, multi, on_enter_, metrics);
-    if (multi && line_count > rows) scroll_by_wheel(box, entity, greatest_scroll(lines, rows));
+    if (multi && line_count > rows) {
+        const ScrollExtent extent{static_cast<float>(rows) * input_line_height,
+                                  static_cast<float>(line_count) * input_line_height, scroll_y};
+        add_line_scrolling(box, entity, extent, id_, window, app);
+    }
     return std::move(box)
         .child(
             gui::AnyElement(std::make_unique<BoundsProbe>(std::move(content).into_element(), s.text_bounds)))

@@ -181,6 +181,13 @@ struct PanelFolder {
         std::ofstream(root / "Top.qrld") << "x";
     }
     ~PanelFolder() { std::filesystem::remove_all(root); }
+    // "File 0000.qrld" and on.
+    void add_files(int count) const {
+        for (int i = 0; i < count; ++i) {
+            const std::string number = std::to_string(10000 + i).substr(1);
+            std::ofstream(root / ("File " + number + ".qrld")) << "x";
+        }
+    }
 };
 
 struct DrawnFilePanels : ::testing::Test {
@@ -497,10 +504,7 @@ TEST_F(DrawnFilePanels, AFolderThatCannotBeReadSaysWhy) {
 // list brings the later ones, which take their clicks as any row does.
 TEST_F(DrawnFilePanels, AFolderOfThousandsOfFilesBuildsTheRowsInView) {
     PanelFolder folder("gui_kit_panel_many");
-    for (int i = 0; i < 2000; ++i) {
-        const std::string number = std::to_string(10000 + i).substr(1);
-        std::ofstream(folder.root / ("File " + number + ".qrld")) << "x";
-    }
+    folder.add_files(2000);
     ask_open(folder.root);
     const auto built = [&] {
         std::vector<std::string> rows;
@@ -614,6 +618,38 @@ TEST_F(DrawnFilePanels, AMissingHomeFolderOpensTheNearestFolderAboveIt) {
     } else {
         ::unsetenv("HOME");
     }
+}
+
+// The list's bar: its thumb dragged past the list's foot brings the last entries, the drag ends with
+// the button, and a press on the track above the thumb goes back a list's height.
+TEST_F(DrawnFilePanels, TheListsBarDragsToTheLastEntriesAndAPressAboveItGoesBackAPage) {
+    PanelFolder folder("gui_kit_panel_bar");
+    folder.add_files(2000);
+    ask_open(folder.root);
+    const gui::Bounds list = *h.bounds("panel-entries");
+    const auto thumb = [&] { return *h.bounds("panel-entries-bar-thumb"); };
+    const auto mouse = [&](const gui::MouseEvent& e) {
+        std::visit([&](const auto& event) { h.window().dispatch_mouse(event, h.app); }, e);
+        h.app.run_until_idle();
+        h.redraw();
+    };
+    const gui::Point grip = thumb().center();
+    EXPECT_LT(thumb().size.height, 20.0f) << "a sliver of a long list";
+    mouse(gui::MouseDownEvent{gui::MouseButton::Left, grip, {}, 1, std::nullopt});
+    mouse(gui::MouseMoveEvent{{grip.x - 200, list.bottom() + 80}, gui::MouseButton::Left, {}});
+    EXPECT_TRUE(shown_entries().ends_with("File 1999.qrld|Top.qrld")) << shown_entries();
+    EXPECT_NEAR(thumb().bottom(), list.bottom(), 1.0f);
+    mouse(gui::MouseUpEvent{gui::MouseButton::Left, {grip.x - 200, list.bottom() + 80}, {}, 1});
+    mouse(gui::MouseMoveEvent{grip, std::nullopt, {}});
+    EXPECT_TRUE(shown_entries().ends_with("File 1999.qrld|Top.qrld")) << "the drag ended with the button";
+
+    const gui::Point above{thumb().center().x, list.top() + 40};
+    mouse(gui::MouseDownEvent{gui::MouseButton::Left, above, {}, 1, std::nullopt});
+    mouse(gui::MouseUpEvent{gui::MouseButton::Left, above, {}, 1});
+    const std::string shown = shown_entries();
+    EXPECT_EQ(shown.find("Top.qrld"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("File 1985.qrld"), std::string::npos) << shown;
+    EXPECT_TRUE(opened.empty()) << "a press on the bar chose nothing";
 }
 
 }  // namespace

@@ -395,6 +395,25 @@ TEST(TextInput, TheWheelScrollsAMultiLineFieldUntilTheCaretMoves) {
     h.app.run_until_idle();
     h.redraw();
     EXPECT_EQ(first_shown(), "line 0") << "the caret moved: the view follows it again";
+
+    // The bar beside the lines: its thumb dragged to the foot shows the last lines, the caret where it
+    // was, and a press above the thumb goes back the five rows the field shows.
+    const auto mouse = [&](const gui::MouseEvent& e) {
+        std::visit([&](const auto& event) { h.window().dispatch_mouse(event, h.app); }, e);
+        h.app.run_until_idle();
+        h.redraw();
+    };
+    const gui::Point grip = h.bounds("notes-bar-thumb")->center();
+    const float foot = h.bounds("notes-bar")->bottom();
+    mouse(gui::MouseDownEvent{gui::MouseButton::Left, grip, {}, 1, std::nullopt});
+    mouse(gui::MouseMoveEvent{{grip.x, foot + 100}, gui::MouseButton::Left, {}});
+    mouse(gui::MouseUpEvent{gui::MouseButton::Left, {grip.x, foot + 100}, {}, 1});
+    EXPECT_EQ(first_shown(), "line 96");
+    EXPECT_EQ(state->read(h.app).edit.head, 0u);
+    mouse(gui::MouseDownEvent{
+        gui::MouseButton::Left, {grip.x, h.bounds("notes-bar")->top() + 2}, {}, 1, std::nullopt});
+    EXPECT_EQ(first_shown(), "line 91");
+    EXPECT_EQ(state->read(h.app).edit.head, 0u) << "a press on the bar is not one in the text";
 }
 
 TEST(TextInput, MultiLineWrapsLongLinesAtItsWidthAndKeepsTheCaretInView) {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "gui/app.hpp"
+#include "gui/element.hpp"
+#include "gui/window.hpp"
+
+namespace gui_kit {
+
+// What of a scrolling area's content shows: `view` pixels of its `content`, from `offset` on.
+struct ScrollExtent {
+    float view = 0;
+    float content = 0;
+    float offset = 0;
+    float greatest() const { return std::max(0.0f, content - view); }
+};
+
+using ScrollTo = std::function<void(float offset, gui::Window&, gui::App&)>;
+
+// The bar along a scrolling area's right edge, laid over the area, while its content is taller than
+// its view: the thumb shows the part in view and follows the pointer that drags it, and a press on the
+// track above or below the thumb scrolls a view's height that way. `scroll_to` gets the new offset,
+// within the content. Nothing shows while everything is in view.
+gui::AnyElement scroll_bar(const std::string& id, ScrollExtent extent, ScrollTo scroll_to,
+                           gui::Window& window, gui::App& app);
+
+}  // namespace gui_kit
