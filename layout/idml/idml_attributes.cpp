@@ -73,6 +73,32 @@ std::uint16_t weight_of_font_style(std::string_view style) {
     return 400;
 }
 
+std::uint16_t width_of_font_style(std::string_view style) {
+    std::string word;
+    for (char c : style) {
+        if (c != ' ' && c != '-') word += c;
+    }
+    // The longer names first, as "condensed" and "expanded" end them.
+    static constexpr std::array<std::pair<std::string_view, std::uint16_t>, 12> kWidths{{
+        {"ultracondensed", 50},
+        {"extracondensed", 62},
+        {"semicondensed", 87},
+        {"condensed", 75},
+        {"compressed", 75},
+        {"narrow", 75},
+        {"cond", 75},
+        {"ultraexpanded", 200},
+        {"extraexpanded", 150},
+        {"semiexpanded", 112},
+        {"expanded", 125},
+        {"extended", 125},
+    }};
+    for (const auto& [name, width] : kWidths) {
+        if (word.find(name) != std::string::npos) return width;
+    }
+    return 100;
+}
+
 namespace {
 
 std::string ascii_lower(std::string_view text) {
@@ -127,6 +153,7 @@ CharProps read_char_props(IdmlReadState& state, pugi::xml_node element,
         if (font_style) {
             const std::string lower = ascii_lower(*font_style);
             font.weight = weight_of_font_style(lower);
+            font.width = width_of_font_style(lower);
             font.italic =
                 lower.find("italic") != std::string::npos || lower.find("oblique") != std::string::npos;
         }

@@ -38,5 +38,7 @@ layout::model::ParaStart read_paragraph_start(pugi::xml_node element);
 
 // The weight a font style name announces.
 std::uint16_t weight_of_font_style(std::string_view style);
+// The width, in per cent of normal, that a lowercase font style names ("bold condensed" 75); 100 if none.
+std::uint16_t width_of_font_style(std::string_view style);
 
 }  // namespace layout::idml

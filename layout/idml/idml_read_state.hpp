@@ -24,6 +24,7 @@ struct TextFrameLink {
 struct CharStyleFont {
     std::uint16_t weight = 400;
     bool italic = false;
+    std::uint16_t width = 100;
 };
 
 // A cell style of the package: what it sets of a cell's look, and the style it is based on.

@@ -96,7 +96,8 @@ void add_text_run(const StoryWalk& walk, std::string text) {
         if (run.style && !run.props->font) {
             if (const auto found = walk.state.char_style_fonts.find(*run.style);
                 found != walk.state.char_style_fonts.end()) {
-                run.props->font = FontRequest{family, found->second.weight, found->second.italic, 100};
+                run.props->font =
+                    FontRequest{family, found->second.weight, found->second.italic, found->second.width};
             }
         }
     }

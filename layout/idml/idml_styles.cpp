@@ -159,7 +159,8 @@ void read_character_styles(IdmlReadState& state, pugi::xml_node part) {
         CharProps props = read_char_props(state, element, std::nullopt);
         if (const auto leading = read_para_props(element).leading) state.char_style_leadings[id] = *leading;
         if (!idml_property(element, "AppliedFont")) {
-            if (props.font) state.char_style_fonts[id] = {props.font->weight, props.font->italic};
+            if (props.font)
+                state.char_style_fonts[id] = {props.font->weight, props.font->italic, props.font->width};
             props.font.reset();
         }
         CharacterStyle style;

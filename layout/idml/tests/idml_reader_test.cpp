@@ -245,7 +245,7 @@ IdmlReadState empty_state() {
     return IdmlReadState{};
 }
 
-TEST(IdmlAttributes, FontStylesGiveWeightAndSlant) {
+TEST(IdmlAttributes, FontStylesGiveWeightSlantAndWidth) {
     struct Case {
         const char* attributes;
         std::optional<FontRequest> font;
@@ -255,6 +255,10 @@ TEST(IdmlAttributes, FontStylesGiveWeightAndSlant) {
         {"FontStyle=\"SemiBold\"", FontRequest{"Arial", 600, false, 100}},
         {"FontStyle=\"DemiBold\"", FontRequest{"Arial", 700, false, 100}},
         {"FontStyle=\"Black Oblique\"", FontRequest{"Arial", 900, true, 100}},
+        {"FontStyle=\"Bold Condensed\"", FontRequest{"Arial", 700, false, 75}},
+        {"FontStyle=\"SemiCondensed Light Italic\"", FontRequest{"Arial", 300, true, 87}},
+        {"FontStyle=\"Bold Cond\"", FontRequest{"Arial", 700, false, 75}},
+        {"FontStyle=\"Extra Expanded\"", FontRequest{"Arial", 400, false, 150}},
         {"AppliedFont=\"Minion\"", FontRequest{"Minion", 400, false, 100}},
         {"PointSize=\"12\"", std::nullopt},
     };
