@@ -50,6 +50,21 @@ float idml_tint(pugi::xml_node element, std::string_view name) {
     return static_cast<float>(std::clamp(*tint / 100.0, 0.0, 1.0));
 }
 
+namespace {
+
+// The value of the first name of the table that the text holds; `none` when it holds none.
+template <std::size_t N>
+std::uint16_t first_named(std::string_view text,
+                          const std::array<std::pair<std::string_view, std::uint16_t>, N>& names,
+                          std::uint16_t none) {
+    for (const auto& [name, value] : names) {
+        if (text.find(name) != std::string_view::npos) return value;
+    }
+    return none;
+}
+
+}  // namespace
+
 std::uint16_t weight_of_font_style(std::string_view style) {
     // The longer names first, as "bold" and "light" end them.
     static constexpr std::array<std::pair<std::string_view, std::uint16_t>, 13> kWeights{{
@@ -67,10 +82,7 @@ std::uint16_t weight_of_font_style(std::string_view style) {
         {"thin", 100},
         {"hairline", 100},
     }};
-    for (const auto& [word, weight] : kWeights) {
-        if (style.find(word) != std::string_view::npos) return weight;
-    }
-    return 400;
+    return first_named(style, kWeights, 400);
 }
 
 std::uint16_t width_of_font_style(std::string_view style) {
@@ -93,10 +105,7 @@ std::uint16_t width_of_font_style(std::string_view style) {
         {"expanded", 125},
         {"extended", 125},
     }};
-    for (const auto& [name, width] : kWidths) {
-        if (word.find(name) != std::string::npos) return width;
-    }
-    return 100;
+    return first_named(word, kWidths, 100);
 }
 
 namespace {
