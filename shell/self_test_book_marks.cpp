@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -19,6 +21,7 @@
 #include "layout/epub/epub_frame_links.hpp"
 #include "layout/epub/epub_page_targets.hpp"
 #include "layout/epub/epub_pictures.hpp"
+#include "layout/epub/epub_run_formats.hpp"
 #include "layout/epub/epub_table_places.hpp"
 #include "layout/epub/epub_text_marks.hpp"
 #include "layout/epub/epub_writer.hpp"
@@ -37,6 +40,15 @@ constexpr std::string_view kLinkWithin = "a link within the book";
 constexpr std::string_view kNote = "a footnote linked to its note and back";
 constexpr std::string_view kHead = "a table's header rows as its head";
 constexpr std::string_view kFoot = "a table's footer rows as its foot";
+
+constexpr std::string_view kDropCap = "a drop cap";
+// The classes of the formats a book shows by its style sheet alone.
+constexpr std::array<std::string_view, 7> kFormatClasses = {"t-",    "v-",     "lig-", "ot-",
+                                                            "kern-", "nowrap", "wrap"};
+
+std::string format_kind(std::string_view cls) {
+    return fmt::format("text of the class {}", cls);
+}
 
 // Each kind of mark with the places it is at, in the order met.
 using Marks = std::map<std::string, std::vector<std::string>>;
@@ -167,17 +179,39 @@ class DocumentMarks {
         const auto* numbered = resolved.list ? std::get_if<Numbered>(&resolved.list->kind) : nullptr;
         if (numbered && numbered->suffix != "." && (in_cell || !heading))
             marks_[number_suffix_kind(numbered->suffix)].push_back(quoted_paragraph(para));
-        for (const Run& run : para.runs) {
+        for (const Run& run : shown_runs(para, resolved, in_cell)) {
             if (run.special && std::holds_alternative<Footnote>(*run.special))
                 marks_[std::string(kNote)].push_back(quoted_paragraph(para));
             const auto* ref = run.special ? std::get_if<CrossRef>(&*run.special) : nullptr;
-            if (run.special && !ref) continue;
-            if (links_within(run, ref)) marks_[std::string(kLinkWithin)].push_back(quoted_paragraph(para));
             const TextFormat own =
                 resolve_char_format(document_.styles.sheet.character_styles, format, run.style, run.props);
+            if (shows_words(run, ref))
+                for (const layout::epub::BookClass& cls : layout::epub::run_format_classes(own, format))
+                    marks_[format_kind(cls.name)].push_back(quoted_paragraph(para));
+            if (run.special && !ref) continue;
+            if (links_within(run, ref)) marks_[std::string(kLinkWithin)].push_back(quoted_paragraph(para));
             if (own.language && own.language != format.language)
                 add_language(own.language, format.language.value_or(book_language), para);
         }
+    }
+
+    // The runs as the book writes them: a paragraph's drop cap letters apart from the rest.
+    std::vector<Run> shown_runs(const Para& para, const ResolvedParagraph& resolved, bool in_cell) {
+        const auto& drop = resolved.format.paragraph.drop_cap;
+        if (in_cell || !drop || drop->lines == 0 || drop->chars == 0) return para.runs;
+        auto [letters, rest] = layout::epub::split_drop_letters(para.runs, drop->chars);
+        if (std::ranges::any_of(letters, [](const Run& run) { return !run.special && !run.text.empty(); }))
+            marks_[std::string(kDropCap)].push_back(quoted_paragraph(para));
+        letters.insert(letters.end(), rest.begin(), rest.end());
+        return letters;
+    }
+
+    // Whether the book shows words for the run, in the run's format.
+    bool shows_words(const Run& run, const CrossRef* ref) const {
+        if (!run.special) return true;
+        if (!ref) return !layout::epub::epub_variable_text(document_, *run.special).empty();
+        return targets_.contains(layout::compose::cross_ref_key(ref->target)) ? shows_text(*ref)
+                                                                              : !ref->missing.empty();
     }
 
     const Document& document_;
@@ -215,12 +249,22 @@ void add_note_marks(const docimport::HtmlToken::StartTag& tag, BookMarks& out) {
     if (type == "noteref") out.note_links.emplace_back(href.substr(1), attribute_of(tag, "id"));
 }
 
-void add_book_marks(std::string_view html, BookMarks& out) {
+// A drop cap, or a run of a format only the style sheet shows, whose class the style sheet has.
+void add_class_marks(const docimport::HtmlToken::StartTag& tag, std::string_view css, BookMarks& out) {
+    const std::string_view cls = attribute_of(tag, "class");
+    if (cls.empty() || css.find(fmt::format(".{} {{", cls)) == std::string_view::npos) return;
+    if (cls.starts_with("drop-")) out.marks[std::string(kDropCap)].emplace_back();
+    if (std::ranges::any_of(kFormatClasses, [&](std::string_view prefix) { return cls.starts_with(prefix); }))
+        out.marks[format_kind(cls)].emplace_back();
+}
+
+void add_book_marks(std::string_view html, std::string_view css, BookMarks& out) {
     docimport::HtmlTokenizer tokens(html);
     while (auto token = tokens.next()) {
         const auto* tag = std::get_if<docimport::HtmlToken::StartTag>(&token->value);
         if (!tag || tag->name == "html") continue;
         add_note_marks(*tag, out);
+        add_class_marks(*tag, css, out);
         if (tag->name == "thead") out.marks[std::string(kHead)].emplace_back();
         if (tag->name == "tfoot") out.marks[std::string(kFoot)].emplace_back();
         for (const docimport::HtmlAttribute& attribute : tag->attributes) {
@@ -267,7 +311,7 @@ std::expected<void, std::string> compare_book_marks(const Document& document,
     BookMarks back;
     const auto counters = book_counter_suffixes(css);
     for (const std::string& content : contents) {
-        add_book_marks(content, back);
+        add_book_marks(content, css, back);
         for (const std::string& suffix : book_number_suffixes(content, counters))
             if (suffix != ".") back.marks[number_suffix_kind(suffix)].emplace_back();
     }

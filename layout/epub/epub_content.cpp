@@ -19,6 +19,7 @@
 #include "layout/epub/epub_frame_links.hpp"
 #include "layout/epub/epub_lists.hpp"
 #include "layout/epub/epub_pictures.hpp"
+#include "layout/epub/epub_run_formats.hpp"
 #include "layout/epub/epub_table_places.hpp"
 #include "layout/epub/epub_text_marks.hpp"
 #include "layout/model/cell_look.hpp"
@@ -206,7 +207,7 @@ std::string declarations(const Document& document, const ParaFormat& format, boo
     if (p.indent_first != 0.0f && !list_item)
         out += fmt::format(" text-indent: {}em;", number(p.indent_first / s));
     if (p.hyphenation.enabled) out += " hyphens: auto;";
-    return out;
+    return out + paragraph_format_declarations(c);
 }
 
 // A paragraph's rules, border and shading as CSS: the border around it, the rules on its top and bottom
@@ -286,6 +287,22 @@ ListItem item_of(BookState& book, const List& list, std::string paragraph_class)
     return item;
 }
 
+// A paragraph's text, its drop cap's letters in a span of their own that stands that many lines high.
+std::string paragraph_html(BookState& book, const Para& para, const ResolvedParagraph& resolved) {
+    const TextFormat& format = resolved.format.character;
+    const auto& drop = resolved.format.paragraph.drop_cap;
+    if (!drop || drop->lines == 0 || drop->chars == 0)
+        return epub_runs_html(book.document, para.runs, format, book.inline_state);
+    const auto [letters, rest] = split_drop_letters(para.runs, drop->chars);
+    const std::string drop_html = epub_runs_html(book.document, letters, format, book.inline_state);
+    const std::string rest_html = epub_runs_html(book.document, rest, format, book.inline_state);
+    if (std::ranges::none_of(letters, [](const Run& run) { return !run.special && !run.text.empty(); }))
+        return drop_html + rest_html;
+    const BookClass cls = drop_cap_class(drop->lines);
+    book.inline_state.run_classes.try_emplace(cls.name, cls.declarations);
+    return fmt::format("<span class=\"{}\">{}</span>{}", cls.name, drop_html, rest_html);
+}
+
 void write_paragraph(BookState& book, const Para& para) {
     const ResolvedParagraph resolved = resolve_style(book.document.styles, para);
     const bool heading = resolved.has_toc_level && resolved.toc_level > 0;
@@ -293,8 +310,7 @@ void write_paragraph(BookState& book, const Para& para) {
     const std::string cls = paragraph_class(book, para.style,
                                             declarations(book.document, resolved.format, list_item) +
                                                 decor_declarations(book.document, resolved.decor));
-    const std::string inline_html =
-        epub_runs_html(book.document, para.runs, resolved.format.character, book.inline_state);
+    const std::string inline_html = paragraph_html(book, para, resolved);
     const std::string marks =
         std::string(epub_direction_attribute(resolved.format.paragraph.direction)) +
         epub_language_attributes(resolved.format.character.language, book.inline_state.language);
@@ -346,14 +362,35 @@ std::string style_attribute(const std::string& declarations) {
     return declarations.empty() ? std::string() : fmt::format(" style=\"{}\"", declarations);
 }
 
-// A cell's solid fill, from its own settings or its cell and table styles; a gradient is not kept.
-std::string cell_fill(const Document& document, const Table& table, const Cell& cell) {
+// How a cell shows, from its own settings or its cell and table styles: its solid fill (a gradient is not
+// kept), its stroke on every side, its inset and its vertical alignment.
+std::string cell_look_declarations(const Document& document, const Table& table, const Cell& cell) {
     const CellProps look = cell_look(document.styles, table, cell);
-    if (!look.fill) return {};
-    const auto paint = scene::paint_to_scene(document, *look.fill, scene::Rect{0, 0, 1, 1});
-    const auto* solid = paint ? std::get_if<scene::SolidPaint>(&*paint) : nullptr;
-    if (solid == nullptr) return {};
-    return fmt::format("background-color: {};", css_hex(solid->color));
+    std::vector<std::string> out;
+    const auto solid_color = [&](const Paint& paint) -> std::optional<std::string> {
+        const auto painted = scene::paint_to_scene(document, paint, scene::Rect{0, 0, 1, 1});
+        const auto* solid = painted ? std::get_if<scene::SolidPaint>(&*painted) : nullptr;
+        if (solid == nullptr) return std::nullopt;
+        return css_hex(solid->color);
+    };
+    if (look.fill) {
+        if (const auto color = solid_color(*look.fill))
+            out.push_back(fmt::format("background-color: {};", *color));
+    }
+    if (look.stroke || look.stroke_width) {
+        const double width = look.stroke_width.value_or(0.5);
+        const auto color = solid_color(look.stroke.value_or(Solid{SwatchRef{1}, 1.0f}));
+        out.push_back(color && std::isfinite(width) && width > 0.0
+                          ? fmt::format("border: {}pt solid {};", number(width), *color)
+                          : std::string("border: none;"));
+    }
+    if (look.inset && std::isfinite(*look.inset))
+        out.push_back(fmt::format("padding: {}pt;", number(std::max(*look.inset, 0.0))));
+    if (look.vertical == VerticalAlign::Center) out.push_back("vertical-align: middle;");
+    if (look.vertical == VerticalAlign::Bottom) out.push_back("vertical-align: bottom;");
+    std::string joined;
+    for (const std::string& declaration : out) joined += (joined.empty() ? "" : " ") + declaration;
+    return joined;
 }
 
 struct CellHtml {
@@ -432,9 +469,9 @@ void write_table(BookState& book, const Table& table) {
             if (cell.column_span > 0) spans += fmt::format(" colspan=\"{}\"", cell.column_span);
             if (cell.row_span > 0) spans += fmt::format(" rowspan=\"{}\"", cell.row_span);
             const CellHtml html = cell_html(book, cell);
-            const std::string fill = cell_fill(book.document, table, cell);
+            const std::string shown = cell_look_declarations(book.document, table, cell);
             const std::string look =
-                html.align.empty() || fill.empty() ? html.align + fill : html.align + " " + fill;
+                html.align.empty() || shown.empty() ? html.align + shown : html.align + " " + shown;
             out += fmt::format("<{0}{1}{2}>{3}</{0}>", tag, spans, style_attribute(look), html.content);
         }
         out += "</tr>\n";
@@ -700,6 +737,10 @@ std::string epub_runs_html(const Document& document, const std::vector<Run>& run
             const std::string cls = "c-" + color.substr(1);
             html = fmt::format("<span class=\"{}\">{}</span>", cls, html);
             state.run_classes.try_emplace(cls, fmt::format("color: {};", color));
+        }
+        for (const BookClass& cls : run_format_classes(format, paragraph_format)) {
+            html = fmt::format("<span class=\"{}\">{}</span>", cls.name, html);
+            state.run_classes.try_emplace(cls.name, cls.declarations);
         }
         if (format.language && format.language != paragraph_format.language) {
             const std::string around = paragraph_format.language.value_or(state.language);

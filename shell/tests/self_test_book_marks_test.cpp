@@ -34,8 +34,8 @@ std::expected<void, std::string> compared(const layout::model::Document& documen
 }
 
 // The book of a document with text in another language, a right-to-left paragraph, a cross-reference, a
-// footnote, a table with header and footer rows and numbers followed by ")" keeps each mark; a book that
-// loses one, or links to an id it lacks, fails naming it.
+// footnote, a table with header and footer rows, numbers followed by ")", a drop cap and formats only the
+// style sheet shows keeps each mark; a book that loses one, or links to an id it lacks, fails naming it.
 TEST(BookMarks, NamesTheMarkTheBookLost) {
     constexpr std::string_view kNoteLost =
         "a footnote linked to its note and back is in the book 0 times, not 1, the first in the paragraph "
@@ -72,6 +72,13 @@ TEST(BookMarks, NamesTheMarkTheBookLost) {
          "a table's header rows as its head is in the book 1 times, not 2, the first in a table of 4 rows"},
         {{"<tfoot>", ""},
          "a table's footer rows as its foot is in the book 0 times, not 1, the first in a table of 4 rows"},
+        {{"<span class=\"drop-2\">D</span>", "D"},
+         "a drop cap is in the book 0 times, not 1, the first in the paragraph \"Drop\""},
+        {{"<span class=\"t-50\">tracked</span>", "tracked"},
+         "text of the class t-50 is in the book 0 times, not 1, the first in the paragraph "
+         "\"serifbolditalic"},
+        {{"<span class=\"nowrap\">kept together</span>", "kept together"},
+         "text of the class nowrap is in the book 0 times, not 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edit.first);

@@ -579,6 +579,74 @@ TEST(EpubContent, ACellKeepsItsParagraphsAndItsList) {
     EXPECT_NE(body.find("</table>\n<ol start=\"2\">\n<li class=\"p-list\">y"), std::string::npos) << body;
 }
 
+// The formats a reader shows by the style sheet: letter spacing, a raised baseline, ligatures, OpenType
+// features, kerning and words kept together in a run, in a paragraph's rule too; a drop cap's letters,
+// with the spaces after them, in a span that many lines high; and a cell's stroke, inset and alignment.
+TEST(EpubContent, FormatsAReaderShowsByTheStyleSheet) {
+    const auto run = [](std::string text, auto set) {
+        layout::model::Run made = text_run(std::move(text));
+        set(*made.props);
+        return made;
+    };
+    Para dropped = para(
+        "body", {text_run("A "), run("big", [](CharProps& p) { p.tracking = -20.0f; }), text_run(" start")});
+    dropped.props->drop_cap.emplace(DropCap{3, 1});
+    Para tracked = para("caption", {text_run("Wide")});
+    Table table;
+    table.columns = {50};
+    table.rows = {10};
+    Cell cell;
+    cell.paragraphs = {para(std::nullopt, {text_run("cell")})};
+    cell.props.stroke = Solid{Color{Process{Rgb{0, 0, 1}}}, 1.0f};
+    cell.props.stroke_width = 2.0;
+    cell.props.inset = 6.0;
+    cell.props.vertical = VerticalAlign::Bottom;
+    table.cells = {cell};
+    Document document =
+        story_document({para("body", {run("tracked", [](CharProps& p) { p.tracking = 50.0f; }),
+                                      run("raised", [](CharProps& p) { p.baseline_shift = 3.0f; }),
+                                      run("ffi", [](CharProps& p) { p.ligatures = false; }),
+                                      run("old",
+                                          [](CharProps& p) {
+                                              p.features = std::vector<Feature>{{make_tag("onum"), 1}};
+                                          }),
+                                      run("tight", [](CharProps& p) { p.kerning = Kerning::None; }),
+                                      run("kept", [](CharProps& p) { p.no_break = true; })}),
+                        dropped, tracked, table});
+    for (std::size_t s = 0; s < document.styles.sheet.paragraph_styles.size(); ++s)
+        if (document.styles.sheet.paragraph_styles[s].id == "caption")
+            document.styles.sheet.paragraph_styles.make_mut(s).props.character.tracking = 100.0f;
+    const EpubContent content = build_epub_content(document);
+    const struct {
+        std::string_view name;
+        const std::string& text;
+        std::string_view expected;
+    } cases[] = {
+        {"each run in a class of its format", content.body,
+         "<p class=\"p-body\"><span class=\"t-50\">tracked</span><span class=\"v-30\">raised</span><span "
+         "class=\"lig-none\">ffi</span><span class=\"ot-onum-1\">old</span><span "
+         "class=\"kern-none\">tight</span><span class=\"nowrap\">kept</span></p>"},
+        {"letter spacing", content.style_sheet, ".t-50 { letter-spacing: 0.050em; }"},
+        {"a raised baseline", content.style_sheet, ".v-30 { vertical-align: 0.30em; }"},
+        {"no ligatures", content.style_sheet, ".lig-none { font-variant-ligatures: none; }"},
+        {"an OpenType feature", content.style_sheet, ".ot-onum-1 { font-feature-settings: \"onum\" 1; }"},
+        {"no kerning", content.style_sheet, ".kern-none { font-kerning: none; }"},
+        {"words kept together", content.style_sheet, ".nowrap { white-space: nowrap; }"},
+        {"a drop cap's letter and the space after it", content.body,
+         "<p class=\"p-body\"><span class=\"drop-3\">A </span><span class=\"t-m20\">big</span> start</p>"},
+        {"three lines high", content.style_sheet,
+         ".drop-3 { float: left; font-size: 4.20em; line-height: 1; margin: 0 0.1em 0 0; }"},
+        {"a paragraph style's tracking in its rule", content.style_sheet,
+         "hyphens: auto; letter-spacing: 0.100em; }"},
+        {"a cell's stroke, inset and alignment", content.body,
+         "<td colspan=\"1\" rowspan=\"1\" style=\"border: 2.00pt solid #0000ff; padding: 6.00pt; "
+         "vertical-align: "
+         "bottom;\">cell</td>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(c.text.find(c.expected), std::string::npos) << c.name << "\n" << c.text;
+}
+
 // What a book keeps of the formats: a run's colour from its character style or its own, and its size; a
 // paragraph formatted otherwise than the first of its style (the samples' subtitle) in a class of its
 // own; two styles whose names differ only in case apart; and no file name as a picture's text.

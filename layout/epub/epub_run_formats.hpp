@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "layout/model/story.hpp"
+#include "layout/model/text_format.hpp"
+
+namespace layout::epub {
+
+// A class of the book's style sheet: its name and its declarations.
+struct BookClass {
+    std::string name;
+    std::string declarations;
+    friend bool operator==(const BookClass&, const BookClass&) = default;
+};
+
+// The classes of the formats a book shows by its style sheet rather than by an element, where the run's
+// differ from its paragraph's: letter spacing, a shift of the baseline, ligatures, OpenType features,
+// kerning and words kept on one line.
+std::vector<BookClass> run_format_classes(const layout::model::TextFormat& run,
+                                          const layout::model::TextFormat& paragraph);
+
+// The same formats of a paragraph as declarations of its rule, where they are not those of plain text.
+std::string paragraph_format_declarations(const layout::model::TextFormat& paragraph);
+
+// The class of the first letters of a paragraph with a drop cap `lines` deep.
+BookClass drop_cap_class(unsigned lines);
+
+// The runs split after the first `chars` characters of their text, and the spaces that follow them: the
+// drop cap's letters, then the rest.
+std::pair<std::vector<layout::model::Run>, std::vector<layout::model::Run>> split_drop_letters(
+    const std::vector<layout::model::Run>& runs, unsigned chars);
+
+}  // namespace layout::epub
