@@ -72,8 +72,8 @@ gui::AnyElement add_sheet_render(library::AddSheet& sheet, gui::Window&,
                        .child(sheet_note(std::string(t.tools_add_library_name), app))
                        .child(gui_kit::TextInput("lib-name", sheet.name_input))
                        .into_element());
-    return sheet_frame(std::string(t.tools_add_library_title), std::move(rows),
-                       sheet_buttons(std::string(t.tools_add_library_ok), std::move(add), app), app);
+    return wide_sheet_frame(std::string(t.tools_add_library_title), std::move(rows),
+                            sheet_buttons(std::string(t.tools_add_library_ok), std::move(add), app), app);
 }
 
 }  // namespace quirel_app::editor::sheets

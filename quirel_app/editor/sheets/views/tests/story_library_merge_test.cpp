@@ -103,6 +103,18 @@ struct LibrarySheets : ToolSheets {
     }
 };
 
+// The name is typed in the sheet's width, not in that of its two buttons.
+TEST_F(LibrarySheets, TheNameIsTypedInTheSheetsWidth) {
+    act<quirel::AddToLibrary>(on_add_to_library);
+    ASSERT_EQ(dialogs(), 1u);
+    const gui::FrameNode* dialog = nullptr;
+    for (const auto& n : h.window().frame_record().nodes)
+        if (n.id.starts_with("dialog-")) dialog = &n;
+    const gui::FrameNode* field = h.window().frame_record().find("lib-name");
+    ASSERT_TRUE(dialog && field);
+    EXPECT_GT(field->bounds.size.width, 0.6f * dialog->bounds.size.width);
+}
+
 TEST_F(LibrarySheets, AddingWritesNumberedFilesAndTheSheetListsThem) {
     add("  My item  ");
     EXPECT_TRUE(fs::exists(library / "My item.qrlb"));
