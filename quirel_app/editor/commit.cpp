@@ -126,6 +126,16 @@ bool story_text_edit(Editor& editor, gui::Window& window, EditorContext& cx, Edi
         std::nullopt, caret, TextCarets::Always);
 }
 
+bool commit_caret_step(doc::DocumentHistory& history, doc::UndoText label, CaretCommit commit,
+                       doc_format::DocumentState copy, doc::MonotonicTime now, bool edited) {
+    if (commit == CaretCommit::MergeTyping)
+        return edited && doc::commit_or_merge_step(history, doc::merge_key_typing, label, std::move(copy),
+                                                   now, doc::StateCheck::KnownChanged);
+    history.merge_time.reset();
+    return edited && doc::commit_step(history, label, std::move(copy), history.selection, now,
+                                      doc::StateCheck::KnownChanged);
+}
+
 bool caret_edit(
     Editor& editor, gui::Window& window, EditorContext& cx, doc::UndoText label, CaretCommit commit,
     const std::function<layout::model::TextPos(layout::model::Story&, layout::model::TextPos)>& change) {
@@ -147,17 +157,7 @@ bool caret_edit(
     const layout::model::Story* before =
         layout::model::find_story(history.current_state().layout, caret.story);
     const bool edited = !before || !same_story_from(*story, *before, start.paragraph);
-    bool changed = false;
-    if (commit == CaretCommit::MergeTyping) {
-        if (edited)
-            changed = doc::commit_or_merge_step(history, doc::merge_key_typing, label, std::move(copy), now,
-                                                doc::StateCheck::KnownChanged);
-    } else {
-        history.merge_time.reset();
-        if (edited)
-            changed = doc::commit_step(history, label, std::move(copy), history.selection, now,
-                                       doc::StateCheck::KnownChanged);
-    }
+    const bool changed = commit_caret_step(history, label, commit, std::move(copy), now, edited);
     tab->caret = TextCaret{caret.frame, caret.story, after, after};
     if (changed) record_caret_edit(*tab, caret, *tab->caret);
     editor.marked_range.reset();

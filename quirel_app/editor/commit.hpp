@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "doc/edit_step.hpp"
+#include "doc/history.hpp"
 #include "doc_format/document_state.hpp"
 #include "layout/model/story.hpp"
 #include "layout/model/text_edit.hpp"
@@ -58,6 +59,11 @@ bool story_text_edit(Editor& editor, gui::Window& window, EditorContext& cx, Edi
 
 // How a caret edit commits: typing without a line break merges into the typing before it.
 enum class CaretCommit : std::uint8_t { MergeTyping, NewStep };
+
+// Commits the copy an edit of text made, changed when `edited`, as `commit` says; a new step ends the
+// typing run even when nothing changed. True when the history took it.
+bool commit_caret_step(doc::DocumentHistory& history, doc::UndoText label, CaretCommit commit,
+                       doc_format::DocumentState copy, doc::MonotonicTime now, bool edited);
 
 // Text inserted or split at the caret: `change` gets the caret's story in a copy of the current state
 // with the selected range already deleted and the position there, and returns the position after what

@@ -54,9 +54,9 @@ void move_to_cell(Editor& editor, const model::Table& table, CellPosition to, Ed
 
 using CellChange = std::function<TextPos(const model::Document&, model::BlockList&, TextPos)>;
 
-// Changes the cell's text in a copy and commits "Typing", merged into the typing before it when `merge`:
-// the selected text goes first, then `change` at its place returns where the caret goes.
-void cell_text_edit(Editor& editor, bool merge, gui::Window& window, EditorContext& cx,
+// Changes the cell's text in a copy and commits "Typing" as `commit` says: the selected text goes first,
+// then `change` at its place returns where the caret goes.
+void cell_text_edit(Editor& editor, CaretCommit commit, gui::Window& window, EditorContext& cx,
                     const CellChange& change) {
     DocumentTab* tab = editor.current();
     if (!tab || !typing_in_cell(*tab)) return;
@@ -77,20 +77,10 @@ void cell_text_edit(Editor& editor, bool merge, gui::Window& window, EditorConte
     const TextPos after =
         change(copy.layout, blocks, layout::compose::delete_story_range(blocks, start, end));
     std::vector<model::Para> paragraphs = cell_paragraphs(blocks, cell->paragraphs);
-    bool changed = false;
-    if (paragraphs != cell->paragraphs) {
-        cell->paragraphs = std::move(paragraphs);
-        const doc::MonotonicTime now = cx.app().now();
-        if (merge) {
-            changed =
-                doc::commit_or_merge_step(history, doc::merge_key_typing, &texts::UndoTexts::undo_typing,
-                                          std::move(copy), now, doc::StateCheck::KnownChanged);
-        } else {
-            history.merge_time.reset();
-            changed = doc::commit_step(history, &texts::UndoTexts::undo_typing, std::move(copy),
-                                       history.selection, now, doc::StateCheck::KnownChanged);
-        }
-    }
+    const bool edited = paragraphs != cell->paragraphs;
+    cell->paragraphs = std::move(paragraphs);
+    const bool changed = commit_caret_step(history, &texts::UndoTexts::undo_typing, commit, std::move(copy),
+                                           cx.app().now(), edited);
     tab->cell_selection->text = after;
     tab->cell_selection->anchor.reset();
     if (changed) record_cell_edit(*tab, selected, after);
@@ -157,8 +147,9 @@ const model::Cell* selected_cell(const model::Document& document, const CellSele
 
 void type_in_cell(Editor& editor, std::string_view text, gui::Window& window, EditorContext& cx) {
     const std::string clean = clean_typed_text(text);
-    const bool merge = clean.find('\n') == std::string::npos;
-    cell_text_edit(editor, merge, window, cx,
+    const CaretCommit commit =
+        clean.find('\n') == std::string::npos ? CaretCommit::MergeTyping : CaretCommit::NewStep;
+    cell_text_edit(editor, commit, window, cx,
                    [&](const model::Document& document, model::BlockList& blocks, TextPos at) {
                        return model::insert_story_text(document.styles.sheet.paragraph_styles, blocks, at,
                                                        clean);
@@ -166,7 +157,7 @@ void type_in_cell(Editor& editor, std::string_view text, gui::Window& window, Ed
 }
 
 void paste_in_cell(Editor& editor, std::string_view text, gui::Window& window, EditorContext& cx) {
-    cell_text_edit(editor, false, window, cx,
+    cell_text_edit(editor, CaretCommit::NewStep, window, cx,
                    [&](const model::Document& document, model::BlockList& blocks, TextPos at) {
                        return model::insert_story_text(document.styles.sheet.paragraph_styles, blocks, at,
                                                        text);
@@ -178,7 +169,7 @@ void delete_in_cell(Editor& editor, bool forward, bool by_word, gui::Window& win
     if (!tab || !typing_in_cell(*tab)) return;
     const auto [start, end] = cell_text_range(*tab->cell_selection);
     const bool collapsed = start == end;
-    cell_text_edit(editor, true, window, cx,
+    cell_text_edit(editor, CaretCommit::MergeTyping, window, cx,
                    [&](const model::Document&, model::BlockList& blocks, TextPos at) {
                        if (!collapsed) return at;
                        const TextPos other = step_from(blocks, at, forward, by_word);
