@@ -35,6 +35,7 @@ void start_export(Editor& editor, ExportRequest request, OptionalPendingCall hoo
     input.frames =
         layout::scene::export_job_context(*tab->text_context.layout, tab->text_context.name, input.document);
     input.variables = tab->text_context.layout->variables;
+    input.shown_name = tab->text_context.name;
     const ExportKind kind = request.kind;
     input.request = std::move(request);
     auto panel = gui_kit::prompt_for_new_path(cx.app(), window.id(), export_panel_options(*tab, kind));

@@ -46,8 +46,8 @@ std::string as_text(const std::vector<std::byte>& bytes) {
 }
 
 Made made_idml(const ExportInput& input) {
-    // Dated today; a file name would be the document's, not the written file's, so none is given.
-    const layout::compose::CompositionJob job{"", layout::compose::today_utc()};
+    // The words the pages show: the document's name, not the written file's, and today's date.
+    const layout::compose::CompositionJob job{input.shown_name, layout::compose::today_utc()};
     auto idml = layout::idml::write_idml(
         input.document, layout::idml::idml_shown_words(input.document, input.frames, job, input.variables));
     if (!idml)

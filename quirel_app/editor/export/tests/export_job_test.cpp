@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -143,16 +144,26 @@ TEST_F(ExportTasks, ADismissedPanelAnswersAnAssistantAndNothingElse) {
     EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
+// The whole document with a last paragraph that shows the document's file name.
+layout::model::Document showing_its_name() {
+    layout::model::Document document = layout::idml::testing::whole_document();
+    document.variables.push_back({"File", layout::model::FileNameVariable{}});
+    document.stories.make_mut(0).make_mut().blocks.push_back(layout::idml::testing::styled_para(
+        "body", {layout::idml::testing::special_run(layout::model::VariableRef{"File"})}));
+    return document;
+}
+
 // The IDML file's words and the book's links to pages come from the composition the job is handed, with
 // its running headers and cross-reference targets: they are those the writers find composing the
-// document themselves.
+// document themselves, the file name the pages show included.
 TEST(ExportJob, IdmlAndEpubTakeTheCompositionTheyAreHanded) {
     shell::testing::TempFolder folder;
     const pdf_engine::PdfDate now{2024, 3, 5, 9, 7, 2};
-    ExportInput input = input_of(ExportKind::idml, layout::idml::testing::whole_document());
+    ExportInput input = input_of(ExportKind::idml, showing_its_name());
     layout::compose::LayoutContext context(text_engine::scan_system_fonts());
-    input.frames = layout::scene::export_job_context(context, "", input.document);
+    input.frames = layout::scene::export_job_context(context, "Whole.qrld", input.document);
     input.variables = context.variables;
+    input.shown_name = "Whole.qrld";
     const auto written = [&](ExportKind kind, const fs::path& target) {
         input.request.kind = kind;
         input.target = target;
@@ -165,8 +176,11 @@ TEST(ExportJob, IdmlAndEpubTakeTheCompositionTheyAreHanded) {
         return bytes ? std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size())
                      : std::string();
     };
+    const layout::compose::CompositionJob job{"Whole.qrld", layout::compose::today_utc()};
+    const layout::idml::ShownWords shown = layout::idml::idml_shown_words(input.document, job);
+    EXPECT_TRUE(std::ranges::any_of(shown, [](const auto& run) { return run.second == "Whole.qrld"; }));
     EXPECT_EQ(written(ExportKind::idml, folder.path() / "Whole.idml"),
-              text(layout::idml::write_idml(input.document)));
+              text(layout::idml::write_idml(input.document, shown)));
     EXPECT_EQ(written(ExportKind::epub, folder.path() / "Whole.epub"),
               text(layout::epub::write_epub(input.document, {"Whole", epub_modified_date(now)})));
 }
