@@ -28,6 +28,7 @@
 #include "layout/model/block_paragraphs.hpp"
 #include "layout/model/style_resolve.hpp"
 #include "layout/model/text_format.hpp"
+#include "layout/scene/item_scene.hpp"
 #include "shell/self_test_book_lists.hpp"
 
 namespace shell {
@@ -144,6 +145,28 @@ class DocumentMarks {
         return found || (frame_link_ && leads_to_page(*frame_link_));
     }
 
+    // Whether the book shows a picture of an item in the text.
+    bool shows_picture(const Item& item) const {
+        if (layout::scene::item_left_out(document_, item, true)) return false;
+        if (const auto* image = as_image_frame(item); image && image->asset)
+            return layout::epub::book_shows_picture(document_, *image->asset);
+        const auto* group = as_group(item);
+        return group &&
+               std::ranges::any_of(group->items, [&](const Item& member) { return shows_picture(member); });
+    }
+
+    // An item in the text leads where it links, else where its run does, when the book has that place.
+    bool picture_links_within(const Item& item, const Run& run) const {
+        const auto leads = [&](const std::optional<Link>& link) -> std::optional<bool> {
+            if (!link) return std::nullopt;
+            if (layout::epub::epub_link_address(&*link)) return false;
+            if (leads_to_page(*link)) return true;
+            return std::nullopt;
+        };
+        return leads(item.link).value_or(
+            leads(run.link ? std::optional<Link>(*run.link) : std::nullopt).value_or(false));
+    }
+
     bool leads_to_page(const Link& link) const {
         const auto* page = std::get_if<PageLink>(&link);
         return page && pages_.contains(page->index);
@@ -182,6 +205,9 @@ class DocumentMarks {
         for (const Run& run : shown_runs(para, resolved, in_cell)) {
             if (run.special && std::holds_alternative<Footnote>(*run.special))
                 marks_[std::string(kNote)].push_back(quoted_paragraph(para));
+            const auto* object = run.special ? std::get_if<AnchoredObject>(&*run.special) : nullptr;
+            if (object && shows_picture(*object->item) && picture_links_within(*object->item, run))
+                marks_[std::string(kLinkWithin)].push_back(quoted_paragraph(para));
             const auto* ref = run.special ? std::get_if<CrossRef>(&*run.special) : nullptr;
             const TextFormat own =
                 resolve_char_format(document_.styles.sheet.character_styles, format, run.style, run.props);

@@ -641,14 +641,15 @@ std::string kept_spaces(std::string_view text, bool& after_space) {
 }
 
 // The pictures of an object in the text, linked where the object or its run is.
-void anchored_html(const Document& document, const Run& run, const Item& item,
-                   std::vector<BookPicture>& pictures, std::string& out) {
+// The pictures of an object in the text, linked where the object leads, else where its run does: to an
+// address, or to what a page shows first.
+void anchored_html(const Document& document, const Run& run, const Item& item, EpubInlineState& state,
+                   std::string& out) {
     std::string html;
-    anchored_pictures_html(document, item, pictures, html);
-    auto address = epub_link_address(item.link ? &*item.link : nullptr);
-    if (!address) address = epub_link_address(run.link ? &*run.link : nullptr);
-    if (address && !html.empty())
-        html = fmt::format("<a href=\"{}\">{}</a>", escape_epub_attr(*address), html);
+    anchored_pictures_html(document, item, *state.pictures, html);
+    auto href = book_href(item.link ? &*item.link : nullptr, state);
+    if (!href) href = book_href(run.link ? &*run.link : nullptr, state);
+    if (href && !html.empty()) html = fmt::format("<a href=\"{}\">{}</a>", *href, html);
     out += html;
 }
 
@@ -687,7 +688,7 @@ std::string epub_runs_html(const Document& document, const std::vector<Run>& run
                 continue;
             }
             if (const auto* object = std::get_if<AnchoredObject>(&*run.special)) {
-                if (state.pictures) anchored_html(document, run, *object->item, *state.pictures, out);
+                if (state.pictures) anchored_html(document, run, *object->item, state, out);
                 continue;
             }
             if (const auto* anchor = std::get_if<Anchor>(&*run.special)) {

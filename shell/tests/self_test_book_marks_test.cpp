@@ -88,8 +88,8 @@ TEST(BookMarks, NamesTheMarkTheBookLost) {
     }
 }
 
-// Frames and a picture that link to pages lead there in the book; a book that lost one of those links
-// fails.
+// Frames and pictures, on a page and in the text, that link to pages lead there in the book; a book that
+// lost one of those links fails.
 TEST(BookMarks, FramesAndPicturesLinkedToPagesLeadThere) {
     using namespace layout::model;
     Document document = layout::idml::testing::whole_document();
@@ -105,11 +105,17 @@ TEST(BookMarks, FramesAndPicturesLinkedToPagesLeadThere) {
     std::get<ImageFrame>(frame.kind).asset = picture.id;
     frame.link = Link{PageLink{0}};
     document.pages.make_mut(2).items.make_mut().push_back(frame);
+    Item in_text = frame;
+    in_text.id = take_id(document);
+    in_text.link = Link{PageLink{1}};
+    Block& second = document.stories.make_mut(0).make_mut().blocks.make_mut(1);
+    std::get<Para>(second).runs.push_back(layout::idml::testing::special_run(AnchoredObject{in_text}));
     const auto whole = compared(document, edited_book(document, {}));
     EXPECT_TRUE(whole.has_value()) << whole.error();
     const std::pair<std::string_view, std::string_view> lost[] = {
         {"<a href=\"#page-1\"><img", "<img"},
         {"<a href=\"#page-2\">Chapter One</a>", "Chapter One"},
+        {"<a href=\"#page-2\"><img", "<img"},
     };
     for (const auto& edit : lost) {
         SCOPED_TRACE(edit.first);

@@ -386,6 +386,14 @@ TEST(EpubContent, APageLinkLeadsToWhatThePageShowsFirst) {
     Document document = story_document(
         {table, para(std::nullopt, {to_page("to one", 0), to_page(" to three", 2), to_page(" to four", 3)}),
          second});
+    // Pictures in the text lead where they link, or where their run does.
+    Item linked_picture = png_frame(document, "", {0, 0, 10, 10});
+    linked_picture.link = Link{PageLink{0}};
+    layout::model::Run in_linked_run = to_page("", 2);
+    in_linked_run.special = AnchoredObject{png_frame(document, "", {0, 0, 10, 10})};
+    Para& with_pictures = std::get<Para>(document.stories.make_mut(0).make_mut().blocks.make_mut(2));
+    with_pictures.runs.push_back(special_run(AnchoredObject{linked_picture}));
+    with_pictures.runs.push_back(in_linked_run);
     // The story starts with the table and runs on into page 2; page 3 shows a picture that links to page
     // 2, page 4 only a picture no reader shows.
     idml::testing::thread_onto_new_page(document);
@@ -402,8 +410,11 @@ TEST(EpubContent, APageLinkLeadsToWhatThePageShowsFirst) {
         "<span id=\"page-1\"></span><table>",
         "<td colspan=\"1\" rowspan=\"1\">cell <a href=\"#page-2\">to two</a></td>",
         "<p class=\"p-basic\"><a href=\"#page-1\">to one</a><a href=\"#page-3\"> to three</a> to four</p>",
-        "<p class=\"p-basic\"><span id=\"page-2\"></span>second</p>",
-        "<figure id=\"page-3\"><a href=\"#page-2\"><img src=\"images/picture-001.png\"",
+        "<p class=\"p-basic\"><span id=\"page-2\"></span>second<a href=\"#page-1\"><img "
+        "src=\"images/picture-001.png\" alt=\"\"/></a><a href=\"#page-3\"><img "
+        "src=\"images/picture-002.png\" "
+        "alt=\"\"/></a></p>",
+        "<figure id=\"page-3\"><a href=\"#page-2\"><img src=\"images/picture-003.png\"",
     };
     for (const char* text : marked) EXPECT_NE(body.find(text), std::string::npos) << text << "\n" << body;
 }
