@@ -6,6 +6,7 @@
 
 #include "gui/div.hpp"
 #include "gui_kit/button.hpp"
+#include "gui_kit/scroll_view.hpp"
 #include "gui_kit/toggles.hpp"
 #include "quirel_app/editor/commands/export_results.hpp"
 #include "quirel_app/editor/extras/export_book_start.hpp"
@@ -30,24 +31,22 @@ widgets::RowAction on_row(const Fields& fields, void (*change)(BookSheetFields&,
 }
 
 gui::AnyElement chapter_list(const BookSheetFields& book, const Fields& fields, gui::App& app) {
-    auto list = gui::div()
-                    .id(gui::ElementId("book-files"))
-                    .flex_col()
-                    .gap(gui::px(4))
-                    .max_h(gui::px(most_list_height))
-                    .overflow_y_scroll();
-    if (book.documents.empty())
-        return std::move(list)
-            .child(sheets::sheet_note(
-                std::string(texts::current_texts<texts::ExportTexts>().book_no_chapters), app))
+    auto list = gui::div().flex_col().gap(gui::px(4));
+    const auto scrolling = [](gui::Div rows) {
+        return gui_kit::ScrollView::up_to("book-files", most_list_height)
+            .child(std::move(rows))
             .into_element();
+    };
+    if (book.documents.empty())
+        return scrolling(std::move(list).child(sheets::sheet_note(
+            std::string(texts::current_texts<texts::ExportTexts>().book_no_chapters), app)));
     const widgets::BookRowActions actions{on_row(fields, sheet_controls::book_up_clicked),
                                           on_row(fields, sheet_controls::book_down_clicked),
                                           on_row(fields, sheet_controls::book_remove_clicked)};
     for (std::size_t i = 0; i < book.documents.size(); ++i)
         std::move(list).child(
             widgets::book_file_row(book.documents[i], i, book.documents.size(), actions, app));
-    return std::move(list).into_element();
+    return scrolling(std::move(list));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "quirel_app/editor/extras/views/toc_sheet_view.hpp"
 
 #include "gui/div.hpp"
+#include "gui_kit/scroll_view.hpp"
 #include "quirel_app/editor/extras/contents.hpp"
 #include "quirel_app/editor/sheet_controls/sheet_change.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
@@ -16,8 +17,7 @@ gui::AnyElement toc_sheet_render(TocSheet& sheet, gui::Window&, gui::Context<Toc
     const auto& t = texts::current_texts<texts::TextSheetsTexts>();
     const sheet_controls::SheetFields<TocSheet> fields(cx.weak_entity());
 
-    auto list =
-        gui::div().id("toc-styles").flex_col().gap(gui::px(10)).max_h(gui::px(300)).overflow_y_scroll();
+    auto list = gui::div().flex_col().gap(gui::px(10));
     for (std::size_t i = 0; i < sheet.rows.size(); ++i)
         std::move(list).child(widgets::toc_level_row(
             {sheet.rows[i].style, sheet.rows[i].name, sheet.rows[i].level}, i,
@@ -37,7 +37,7 @@ gui::AnyElement toc_sheet_render(TocSheet& sheet, gui::Window&, gui::Context<Toc
                                              gui_kit::TextInput("toc-heading", sheet.heading_input), 4, app));
     rows.push_back(
         gui::div().font_weight(600).child_text(std::string(t.textsheets_toc_styles)).into_element());
-    rows.push_back(std::move(list).into_element());
+    rows.push_back(gui_kit::ScrollView::up_to("toc-styles", 300).child(std::move(list)).into_element());
 
     auto confirm = sheets::confirm_sheet(cx.weak_entity(), [](const TocSheet& s, gui::App& a) {
         std::vector<ContentsLevel> levels;

@@ -4,6 +4,7 @@
 
 #include "gui/div.hpp"
 #include "gui_kit/button.hpp"
+#include "gui_kit/scroll_view.hpp"
 #include "gui_kit/text_input.hpp"
 #include "gui_kit/theme.hpp"
 #include "quirel_app/editor/library/add_to_library.hpp"
@@ -20,7 +21,7 @@ gui::AnyElement library_sheet_render(library::LibrarySheet& sheet, gui::Window&,
     gui::App& app = cx.app();
     const auto& t = texts::current_texts<texts::ToolsTexts>();
     const auto weak = cx.weak_entity();
-    auto list = gui::div().id("lib-items").flex_col().max_h(gui::px(360)).overflow_y_scroll();
+    auto list = gui::div().flex_col();
     for (std::size_t i = 0; i < sheet.listing.size(); ++i) {
         const auto& item = sheet.listing[i];
         widgets::RowAction place = [click = sheet_controls::lib_item_clicked(sheet.editor, item.path)](
@@ -38,7 +39,7 @@ gui::AnyElement library_sheet_render(library::LibrarySheet& sheet, gui::Window&,
         .flex_col()
         .gap(gui::px(12))
         .child(sheet_title(std::string(t.tools_library_title), app))
-        .child(std::move(list))
+        .child(gui_kit::ScrollView::up_to("lib-items", 360).child(std::move(list)))
         .child(gui::div()
                    .flex_row()
                    .items_center()

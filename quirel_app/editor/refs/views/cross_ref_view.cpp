@@ -1,6 +1,7 @@
 #include "quirel_app/editor/refs/views/cross_ref_view.hpp"
 
 #include "gui/div.hpp"
+#include "gui_kit/scroll_view.hpp"
 #include "quirel_app/editor/refs/text_sheet_edits.hpp"
 #include "quirel_app/editor/sheet_controls/sheet_change.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
@@ -32,7 +33,7 @@ gui::AnyElement cross_ref_sheet_render(CrossRefSheet& sheet, gui::Window&, gui::
     const auto& t = texts::current_texts<texts::TextSheetsTexts>();
     const sheet_controls::SheetFields<CrossRefSheet> fields(cx.weak_entity());
 
-    auto list = gui::div().id("xref-targets").flex_col().max_h(gui::px(300)).overflow_y_scroll();
+    auto list = gui::div().flex_col();
     for (std::size_t i = 0; i < sheet.targets.size(); ++i)
         std::move(list).child(widgets::xref_target_row(
             sheet.targets[i].label, i, sheet.selected,
@@ -48,7 +49,7 @@ gui::AnyElement cross_ref_sheet_render(CrossRefSheet& sheet, gui::Window&, gui::
                 fields.change(w, a, [&](CrossRefSheet& s) { s.shows = value; });
             });
     std::vector<gui::AnyElement> rows;
-    rows.push_back(std::move(list).into_element());
+    rows.push_back(gui_kit::ScrollView::up_to("xref-targets", 300).child(std::move(list)).into_element());
     rows.push_back(widgets::labeled_div_row(
         std::string(t.textsheets_xref_shows),
         gui::div().flex_col().grow().child(widgets::option_group<std::uint8_t>(

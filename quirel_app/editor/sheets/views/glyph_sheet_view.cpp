@@ -1,6 +1,7 @@
 #include <string>
 
 #include "gui/div.hpp"
+#include "gui_kit/scroll_view.hpp"
 #include "gui_kit/theme.hpp"
 #include "quirel_app/editor/handlers/view_closures.hpp"
 #include "quirel_app/editor/options/sheet_options.hpp"
@@ -33,15 +34,13 @@ gui::AnyElement glyph_sheet_render(glyphs::GlyphSheet& sheet, gui::Window&,
                                          sheet.glyph_set.set, listener, set_row.prefix,
                                          widgets::option_colors(app)));
     rows.push_back(gui::div()
-                       .id("glyph-grid")
-                       .max_h(gui::px(300))
-                       .overflow_y_scroll()
                        .border(1)
                        .border_color(gui_kit::theme_color(app, "border"))
                        .rounded(8)
-                       .p(gui::px(4))
+                       .overflow_hidden()
                        .font_family({sheet.font_name})
-                       .child(std::move(cells))
+                       .child(gui_kit::ScrollView::up_to("glyph-grid", 298)
+                                  .child(gui::div().p(gui::px(4)).child(std::move(cells))))
                        .into_element());
     return sheet_frame(
         std::string(t.tools_glyphs_title), std::move(rows),

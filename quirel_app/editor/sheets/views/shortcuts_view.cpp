@@ -1,6 +1,7 @@
 #include <string>
 
 #include "gui/div.hpp"
+#include "gui_kit/scroll_view.hpp"
 #include "gui_kit/theme.hpp"
 #include "quirel_app/editor/command_catalogue.hpp"
 #include "quirel_app/editor/sheets/frame/sheet_frame.hpp"
@@ -47,8 +48,7 @@ gui::AnyElement shortcuts_render(Shortcuts&, gui::Window&, gui::Context<Shortcut
         .flex_col()
         .gap(gui::px(8))
         .child(sheet_title(std::string(texts::current_texts<texts::WindowTexts>().win_menu_shortcuts), app))
-        .child(
-            gui::div().id("shortcuts-scroll").max_h(gui::px(520)).overflow_y_scroll().child(std::move(grid)))
+        .child(gui_kit::ScrollView::up_to("shortcuts-scroll", 520).child(std::move(grid)))
         .into_element();
 }
 

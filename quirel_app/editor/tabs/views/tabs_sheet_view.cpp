@@ -5,6 +5,7 @@
 
 #include "gui/div.hpp"
 #include "gui_kit/button.hpp"
+#include "gui_kit/scroll_view.hpp"
 #include "quirel_app/editor/editor_services.hpp"
 #include "quirel_app/editor/options/sheet_options.hpp"
 #include "quirel_app/editor/refs/text_sheet_edits.hpp"
@@ -101,7 +102,7 @@ gui::AnyElement TabsSheet::render(gui::Window&, gui::Context<TabsSheet>& cx) {
     const SheetFields<TabsSheetFields> fields(cx.weak_entity(), &TabsSheet::fields);
     const widgets::OptionColors colors = widgets::option_colors(app);
 
-    auto list = gui::div().id("tab-stops").flex_col().gap(gui::px(8)).max_h(gui::px(320)).overflow_y_scroll();
+    auto list = gui::div().flex_col().gap(gui::px(8));
     if (this->fields.stops.empty())
         std::move(list).child(gui::div()
                                   .text_size(gui::px(13))
@@ -112,7 +113,7 @@ gui::AnyElement TabsSheet::render(gui::Window&, gui::Context<TabsSheet>& cx) {
 
     std::vector<gui::AnyElement> rows;
     rows.push_back(sheets::sheet_note(std::string(t.textsheets_tabs_hint), app).into_element());
-    rows.push_back(std::move(list).into_element());
+    rows.push_back(gui_kit::ScrollView::up_to("tab-stops", 320).child(std::move(list)).into_element());
     rows.push_back(gui::div()
                        .flex_row()
                        .child(gui_kit::button("tab-add")

@@ -69,6 +69,7 @@ TEST_F(ShortSheets, ALongListOfCrossReferenceTargetsKeepsEachTargetsHeight) {
     open_story(std::move(blocks), std::pair{model::TextPos{30, 4}, model::TextPos{30, 4}});
     act<quirel::InsertCrossRef>(on_insert_cross_ref);
     ASSERT_EQ(dialogs(), 1u);
+    settle();  // the bar is drawn from the list's height of the first frame
     const auto* list = node("xref-targets");
     const auto* first = node("xref-target-0");
     ASSERT_TRUE(list && first);
@@ -79,6 +80,17 @@ TEST_F(ShortSheets, ALongListOfCrossReferenceTargetsKeepsEachTargetsHeight) {
         ASSERT_NE(row, nullptr) << i;
         EXPECT_EQ(row->bounds.size.height, first->bounds.size.height) << i;
     }
+    // Its bar's thumb dragged to the foot brings the last target into view.
+    const gui::Bounds view = list->bounds;
+    const auto* thumb = node("xref-targets-bar-thumb");
+    ASSERT_NE(thumb, nullptr);
+    const gui::Point grip = thumb->bounds.center();
+    h.input().drag(grip, {grip.x, view.bottom() + 60});
+    settle();
+    const auto* last = node("xref-target-29");
+    ASSERT_NE(last, nullptr);
+    EXPECT_LE(last->bounds.bottom(), view.bottom() + 0.5f);
+    EXPECT_GE(last->bounds.top(), view.top());
 }
 
 }  // namespace
