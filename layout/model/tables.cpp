@@ -35,6 +35,11 @@ std::string_view trim_white_space(std::string_view text) {
     return first < last ? text.substr(first, last - first) : std::string_view();
 }
 
+// A paragraph with no text and no object, such as a new cell's, adds only a blank line.
+bool holds_text(const Para& para) {
+    return paragraph_text_length(para) > 0;
+}
+
 }  // namespace
 
 Cell new_cell(std::uint64_t row, std::uint64_t column) {
@@ -112,7 +117,7 @@ void merge_cells(Table& table, std::uint64_t row, std::uint64_t column, std::uin
             kept.push_back(std::move(cell));
         } else if (inside(cell)) {
             for (Para& para : cell.paragraphs) {
-                if (!para.runs.empty()) moved.push_back(std::move(para));
+                if (holds_text(para)) moved.push_back(std::move(para));
             }
         } else {
             kept.push_back(std::move(cell));
@@ -128,6 +133,10 @@ void merge_cells(Table& table, std::uint64_t row, std::uint64_t column, std::uin
     Cell& target = kept[*anchor];
     target.row_span = h;
     target.column_span = w;
+    // An empty corner cell takes the moved text in place of its blank line.
+    if (!moved.empty() && std::none_of(target.paragraphs.begin(), target.paragraphs.end(), holds_text)) {
+        target.paragraphs.clear();
+    }
     for (Para& para : moved) target.paragraphs.push_back(std::move(para));
     table.cells = std::move(kept);
 }

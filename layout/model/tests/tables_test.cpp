@@ -161,6 +161,33 @@ TEST(MergeCells, WithoutAnAnchorANewCellKeepsTheText) {
     EXPECT_EQ(cell_texts(table.cells[0]), std::vector<std::string>{"kept"});
 }
 
+TEST(MergeCells, EmptyCellsAddNoBlankLines) {
+    // Cells made in the window hold one run without text, and cells made here none at all.
+    struct Case {
+        std::optional<std::string> corner;
+        std::optional<std::string> right;
+        std::vector<std::string> merged;
+    };
+    const std::vector<Case> cases = {
+        {"a", "", {"a"}}, {"", "b", {"b"}},       {std::nullopt, "b", {"b"}},
+        {"", "", {""}},   {"a", "b", {"a", "b"}},
+    };
+    for (const Case& c : cases) {
+        Table table = new_table(1, 2, 0, 100);
+        for (std::uint64_t column : {0u, 1u}) {
+            const std::optional<std::string>& text = column == 0 ? c.corner : c.right;
+            if (!text) continue;
+            Para para;
+            para.runs.emplace_back().text = *text;
+            table.cells[column].paragraphs = {para};
+        }
+        merge_cells(table, 0, 0, 1, 2);
+        ASSERT_EQ(table.cells.size(), 1u);
+        EXPECT_EQ(cell_texts(table.cells[0]), c.merged)
+            << "corner " << c.corner.value_or("(no run)") << ", right " << c.right.value_or("(no run)");
+    }
+}
+
 TEST(TextToTable, TrimsTextsAndLeavesMissingPositionsEmpty) {
     const auto table = text_to_table({{"a", " b "}, {"   "}, {"c"}}, 200);
     ASSERT_TRUE(table.has_value());
