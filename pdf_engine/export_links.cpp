@@ -75,20 +75,14 @@ struct PdfLink {
     std::optional<std::size_t> to_page;
 };
 
-std::optional<std::string> name_of(const Dict& dict, std::string_view key) {
-    const Entry* entry = dict_get(dict.entries, key);
-    const auto* name = entry ? std::get_if<Name>(&entry->value) : nullptr;
-    return name ? std::optional(name->bytes) : std::nullopt;
-}
-
 std::optional<PdfLink> link_of(const PdfFile& file, const PdfPages& pages, const Object& annotation) {
     const auto dict = resolve_dict(file, annotation);
-    if (!dict || name_of(*dict, "Subtype") != "Link") return std::nullopt;
+    if (!dict || pdf_name(*dict, "Subtype") != "Link") return std::nullopt;
     const Entry* action_entry = dict_get(dict->entries, "A");
     const auto action = action_entry ? resolve_dict(file, action_entry->value) : std::nullopt;
     if (!action) return PdfLink{};
     PdfLink link;
-    const auto kind = name_of(*action, "S");
+    const auto kind = pdf_name(*action, "S");
     const Entry* uri = kind == "URI" ? dict_get(action->entries, "URI") : nullptr;
     if (uri && std::holds_alternative<Str>(uri->value)) link.address = std::get<Str>(uri->value).bytes;
     const Entry* destination = kind == "GoTo" ? dict_get(action->entries, "D") : nullptr;

@@ -49,6 +49,12 @@ std::optional<std::string> stream_contents(const PdfFile& file, const Object& re
     return decode_stream(dict->entries, source, source.substr(range->start, range->end - range->start));
 }
 
+std::optional<std::string> pdf_name(const Dict& dict, std::string_view key) {
+    const Entry* entry = dict_get(dict.entries, key);
+    const auto* name = entry ? std::get_if<Name>(&entry->value) : nullptr;
+    return name ? std::optional(name->bytes) : std::nullopt;
+}
+
 std::string pdf_utf16_text(std::string_view bytes) {
     std::string out;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {

@@ -24,6 +24,9 @@ std::optional<PdfPages> pdf_pages(const PdfFile& file);
 // The decoded data of the stream an indirect reference leads to.
 std::optional<std::string> stream_contents(const PdfFile& file, const Object& reference);
 
+// The name a dictionary's entry holds; none when it holds none.
+std::optional<std::string> pdf_name(const Dict& dict, std::string_view key);
+
 // UTF-16 big-endian bytes as UTF-8, a lone surrogate left out.
 std::string pdf_utf16_text(std::string_view bytes);
 

@@ -8,6 +8,7 @@
 #include "layout/scene/export_job_context.hpp"
 #include "pdf_engine/export_links.hpp"
 #include "pdf_engine/export_outline.hpp"
+#include "pdf_engine/export_pictures.hpp"
 #include "pdf_engine/export_text.hpp"
 #include "shell/epub_comparison.hpp"
 #include "shell/pdf_export.hpp"
@@ -35,13 +36,15 @@ CheckOutcome outcome_of(const std::expected<void, std::string>& result) {
     return result ? CheckOutcome::pass() : CheckOutcome::fail(result.error());
 }
 
-// The fonts of the PDF, and every character the composition placed in its text.
+// The fonts of the PDF, every character the composition placed in its text and every picture of its pages.
 CheckOutcome text_outcome(const layout::model::Document& layout,
                           const std::vector<layout::compose::ComposedStory>& composition,
                           std::string_view pdf) {
     const CheckOutcome fonts = pdf_check_outcome(pdf, !layout.stories.empty());
     if (!fonts.passed) return fonts;
     if (auto text = pdf_engine::check_pdf_text(composition, pdf)) return CheckOutcome::fail(std::move(*text));
+    if (auto pictures = pdf_engine::check_pdf_pictures(layout, composition, pdf))
+        return CheckOutcome::fail(std::move(*pictures));
     return CheckOutcome::pass();
 }
 

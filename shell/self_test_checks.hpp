@@ -8,8 +8,8 @@ namespace shell {
 CheckOutcome check_save_and_open(const SelfTestDocument& document);
 
 // The document composed with the installed fonts and exported as PDF for home printers: its fonts
-// embedded and every placed character in its text; and exported for screens, every link of the document
-// an annotation leading where it does.
+// embedded, every placed character in its text and every picture on its pages; and exported for screens,
+// every link of the document an annotation leading where it does.
 CheckOutcome check_pdf(const SelfTestDocument& document);
 
 // The document written as IDML and read back: the same pages and story texts.
