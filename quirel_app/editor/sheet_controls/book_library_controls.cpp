@@ -6,12 +6,14 @@
 
 #include "gui/div.hpp"
 #include "gui_kit/theme.hpp"
+#include "layout/model/library_listing.hpp"
 #include "platform/data_dir.hpp"
 #include "quirel_app/document/file_kind.hpp"
 #include "quirel_app/editor/commands/placing.hpp"
 #include "quirel_app/editor/library/library_files.hpp"
 #include "quirel_app/editor/library/library_import.hpp"
 #include "texts/areas/sheets_export.hpp"
+#include "texts/areas/tools.hpp"
 #include "texts/lookup.hpp"
 
 namespace quirel_app::editor::sheet_controls {
@@ -39,6 +41,13 @@ gui_kit::OpenPanelOptions book_files_panel_options() {
     const auto& text = texts::current_texts<texts::SheetsExportTexts>();
     return gui_kit::OpenPanelOptions(true, false, true, std::nullopt, {},
                                      gui_kit::panel_title(text.book_sheet_add), {"qrld"});
+}
+
+gui_kit::OpenPanelOptions library_files_panel_options() {
+    const auto& text = texts::current_texts<texts::ToolsTexts>();
+    return gui_kit::OpenPanelOptions(true, false, true, std::nullopt, {},
+                                     gui_kit::panel_title(text.tools_library_add_files),
+                                     {std::string(layout::model::kLibraryExtension)});
 }
 
 void add_book_documents(BookSheetFields& fields, std::vector<std::filesystem::path> paths) {
@@ -72,8 +81,7 @@ Click lib_remove_clicked(gui::WeakEntity<library::LibrarySheet> sheet, std::size
 Click lib_import_clicked(gui::WeakEntity<library::LibrarySheet> sheet, gui::WeakEntity<Editor> editor) {
     return [sheet = std::move(sheet), editor = std::move(editor)](gui::Window& window, gui::App& app) {
         if (!sheet.upgrade()) return;
-        auto panel =
-            gui_kit::prompt_for_paths(app, window.id(), gui_kit::OpenPanelOptions(true, false, true));
+        auto panel = gui_kit::prompt_for_paths(app, window.id(), library_files_panel_options());
         tasks::library_import_task<library::LibrarySheet>(
             app, window.id(), sheet, std::move(panel),
             [editor](library::LibrarySheet&, tasks::Paths paths, gui::Window&,

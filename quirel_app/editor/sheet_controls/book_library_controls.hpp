@@ -35,6 +35,8 @@ void add_book_documents(BookSheetFields& fields, std::vector<std::filesystem::pa
 
 // The panel of "book-add": several files, titled by the button, listing document files first.
 gui_kit::OpenPanelOptions book_files_panel_options();
+// The library's Add Files panel: library item files first, any file once asked for.
+gui_kit::OpenPanelOptions library_files_panel_options();
 
 // "book-add": asks for files (several) and adds the chosen ones in the background; a cancel adds nothing.
 template <typename S>

@@ -541,6 +541,11 @@ TEST_F(LibraryButtons, AddFilesCopiesTheChosenItemsAndACancelChangesNothing) {
     click(import);
     for (int i = 0; i < 20; ++i) h.app.run_until_idle();
     EXPECT_FALSE(fs::exists(library()));
+    // The panel says what it is for and lists library items first.
+    ASSERT_FALSE(panels->requests().empty());
+    const auto& asked = std::get<gui_kit::OpenPanelOptions>(panels->requests().back());
+    EXPECT_EQ(asked.title, "Add Files");
+    EXPECT_EQ(asked.kinds, std::vector<std::string>{"qrlb"});
     panels->script_open(gui_kit::OpenPanelResult{std::vector<fs::path>{chosen / "star.qrlb"}});
     click(import);
     wait([&] { return entity.read(h.app).listing.size() == 1; });
