@@ -32,10 +32,10 @@ void start_export(Editor& editor, ExportRequest request, OptionalPendingCall hoo
     if (!tab || !tab->text_context.layout) return;
     ExportInput input;
     input.document = layout::model::clone_document(tab->history().current_state().layout);
-    input.frames =
-        layout::scene::export_job_context(*tab->text_context.layout, tab->text_context.name, input.document);
+    // The document's name and today's date, as its pages show them, not the written file's name.
+    input.job = {tab->text_context.name, layout::compose::today_utc()};
+    input.frames = layout::scene::export_job_context(*tab->text_context.layout, input.job, input.document);
     input.variables = tab->text_context.layout->variables;
-    input.shown_name = tab->text_context.name;
     const ExportKind kind = request.kind;
     input.request = std::move(request);
     auto panel = gui_kit::prompt_for_new_path(cx.app(), window.id(), export_panel_options(*tab, kind));

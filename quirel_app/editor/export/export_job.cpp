@@ -46,10 +46,9 @@ std::string as_text(const std::vector<std::byte>& bytes) {
 }
 
 Made made_idml(const ExportInput& input) {
-    // The words the pages show: the document's name, not the written file's, and today's date.
-    const layout::compose::CompositionJob job{input.shown_name, layout::compose::today_utc()};
     auto idml = layout::idml::write_idml(
-        input.document, layout::idml::idml_shown_words(input.document, input.frames, job, input.variables));
+        input.document,
+        layout::idml::idml_shown_words(input.document, input.frames, input.job, input.variables));
     if (!idml)
         return std::unexpected(
             ExportOutcome(ExportFailed{std::string(layout::model::idml_error_text(idml.error()))}));

@@ -43,7 +43,7 @@ struct ExportInput {
     layout::model::Document document;
     std::vector<layout::compose::ComposedStory> frames;
     layout::compose::VariableValues variables;
-    std::string shown_name;  // what the document's file-name variables show, as on its pages
+    layout::compose::CompositionJob job;  // the name and date the frames were composed with
     ExportRequest request;
     std::filesystem::path target;
 };

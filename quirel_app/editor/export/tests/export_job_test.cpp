@@ -161,9 +161,9 @@ TEST(ExportJob, IdmlAndEpubTakeTheCompositionTheyAreHanded) {
     const pdf_engine::PdfDate now{2024, 3, 5, 9, 7, 2};
     ExportInput input = input_of(ExportKind::idml, showing_its_name());
     layout::compose::LayoutContext context(text_engine::scan_system_fonts());
-    input.frames = layout::scene::export_job_context(context, "Whole.qrld", input.document);
+    input.job = {"Whole.qrld", layout::compose::today_utc()};
+    input.frames = layout::scene::export_job_context(context, input.job, input.document);
     input.variables = context.variables;
-    input.shown_name = "Whole.qrld";
     const auto written = [&](ExportKind kind, const fs::path& target) {
         input.request.kind = kind;
         input.target = target;
@@ -176,8 +176,7 @@ TEST(ExportJob, IdmlAndEpubTakeTheCompositionTheyAreHanded) {
         return bytes ? std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size())
                      : std::string();
     };
-    const layout::compose::CompositionJob job{"Whole.qrld", layout::compose::today_utc()};
-    const layout::idml::ShownWords shown = layout::idml::idml_shown_words(input.document, job);
+    const layout::idml::ShownWords shown = layout::idml::idml_shown_words(input.document, input.job);
     EXPECT_TRUE(std::ranges::any_of(shown, [](const auto& run) { return run.second == "Whole.qrld"; }));
     EXPECT_EQ(written(ExportKind::idml, folder.path() / "Whole.idml"),
               text(layout::idml::write_idml(input.document, shown)));
