@@ -9,6 +9,7 @@
 
 #include "layout/idml/idml_reader.hpp"
 #include "layout/idml/idml_story_contents.hpp"
+#include "layout/idml/idml_write_format.hpp"
 #include "layout/idml/idml_writer.hpp"
 #include "layout/idml/idml_xml.hpp"
 
@@ -55,6 +56,12 @@ std::vector<std::pair<std::string, std::string>> side_kinds(const layout::model:
         sides.emplace_back(fmt::format("template {} right", master.name), item_kinds(*master.right.items));
     }
     return sides;
+}
+
+std::string joined(const std::vector<std::string>& texts) {
+    std::string out;
+    for (const std::string& text : texts) out += (out.empty() ? "" : ", ") + text;
+    return out.empty() ? "none" : out;
 }
 
 using ItemName = std::function<std::string(const layout::model::Item&)>;
@@ -117,6 +124,43 @@ ItemName layer_of(const layout::model::Document& document) {
         for (const layout::model::Layer& layer : document.layers)
             if (layer.id == item.layer) return layer.name;
         return {};
+    };
+}
+
+std::string_view dash_name(layout::model::DashStyle dash) {
+    switch (dash) {
+        case layout::model::DashStyle::Solid:
+            return "solid";
+        case layout::model::DashStyle::Dashed:
+            return "dashed";
+        case layout::model::DashStyle::Dotted:
+            return "dotted";
+        case layout::model::DashStyle::Striped:
+            break;
+    }
+    return "striped";
+}
+
+// How an item's own settings make it look: its fill, its stroke, its opacity and its corners.
+ItemName look_of(const layout::model::Document& document) {
+    return [&document](const layout::model::Item& item) -> std::string {
+        const layout::model::Appearance& look = item.appearance;
+        std::vector<std::string> parts;
+        if (const std::string fill = look.fill ? paint_words(document, *look.fill) : std::string();
+            !fill.empty())
+            parts.push_back("filled with " + fill);
+        if (look.stroke) {
+            const std::string paint = paint_words(document, look.stroke->paint);
+            parts.push_back(paint.empty()
+                                ? std::string("unstroked")
+                                : fmt::format("stroked {} {} with {}", idml_number(look.stroke->width),
+                                              dash_name(look.stroke->dash), paint));
+        }
+        if (look.opacity && *look.opacity != 1.0f)
+            parts.push_back(fmt::format("{} opaque", idml_number(*look.opacity)));
+        if (look.corner_radius && *look.corner_radius > 0.0)
+            parts.push_back(fmt::format("corners of {}", idml_number(*look.corner_radius)));
+        return parts.empty() ? std::string("plain") : joined(parts);
     };
 }
 
@@ -228,12 +272,6 @@ std::optional<std::string> story_difference(const StoryContents& before, const S
     return std::nullopt;
 }
 
-std::string joined(const std::vector<std::string>& texts) {
-    std::string out;
-    for (const std::string& text : texts) out += (out.empty() ? "" : ", ") + text;
-    return out.empty() ? "none" : out;
-}
-
 }  // namespace
 
 std::string item_kinds(const std::vector<layout::model::Item>& items) {
@@ -300,6 +338,8 @@ std::expected<void, std::string> compare_idml_round_trip(const layout::model::Do
         return std::unexpected(
             fmt::format("the layers ({}) came back as {}", joined(layers), joined(layers_back)));
     if (auto difference = item_difference(document, back, "layer", layer_of))
+        return std::unexpected(std::move(*difference));
+    if (auto difference = item_difference(document, back, "look", look_of))
         return std::unexpected(std::move(*difference));
     if (const auto tables = story_tables(document), tables_back = story_tables(back); tables != tables_back)
         return std::unexpected(

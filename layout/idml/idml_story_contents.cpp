@@ -131,22 +131,6 @@ std::string paint_name(const Document& document, std::uint32_t paint) {
     return swatch ? swatch_name(*swatch) : "Black";
 }
 
-// A paint by its swatch or values and tint, a gradient by its kind; none for no paint.
-std::string paint_words(const Document& document, const Paint& paint) {
-    if (std::holds_alternative<NoPaint>(paint)) return {};
-    if (std::holds_alternative<Gradient>(paint)) return "a gradient";
-    const Solid& solid = std::get<Solid>(paint);
-    const Swatch* swatch = nullptr;
-    Swatch own;
-    if (const auto* ref = std::get_if<SwatchRef>(&solid.color)) {
-        swatch = find_swatch_by_id(document.swatches, ref->id);
-    } else {
-        own.color = std::get<Color>(solid.color);
-        swatch = &own;
-    }
-    return fmt::format("{} at {}", swatch ? swatch_name(*swatch) : "Black", idml_number(solid.tint));
-}
-
 std::string_view vertical_name(VerticalAlign vertical) {
     switch (vertical) {
         case VerticalAlign::Top:
@@ -297,6 +281,21 @@ ParagraphContent paragraph_content(const Document& document, const ShownWords& s
 }
 
 }  // namespace
+
+std::string paint_words(const Document& document, const Paint& paint) {
+    if (std::holds_alternative<NoPaint>(paint)) return {};
+    if (std::holds_alternative<Gradient>(paint)) return "a gradient";
+    const Solid& solid = std::get<Solid>(paint);
+    const Swatch* swatch = nullptr;
+    Swatch own;
+    if (const auto* ref = std::get_if<SwatchRef>(&solid.color)) {
+        swatch = find_swatch_by_id(document.swatches, ref->id);
+    } else {
+        own.color = std::get<Color>(solid.color);
+        swatch = &own;
+    }
+    return fmt::format("{} at {}", swatch ? swatch_name(*swatch) : "Black", idml_number(solid.tint));
+}
 
 std::string link_name(const Link& link) {
     if (const auto* url = std::get_if<UrlLink>(&link)) return url->url;

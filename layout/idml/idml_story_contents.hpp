@@ -31,6 +31,10 @@ struct ParagraphContent {
     friend bool operator==(const ParagraphContent&, const ParagraphContent&) = default;
 };
 
+// A paint as the comparisons name it: by its swatch or values and tint, a gradient by its kind; nothing
+// for no paint.
+std::string paint_words(const layout::model::Document& document, const layout::model::Paint& paint);
+
 // Where a link leads, as the comparisons name it: its address, or "page 2".
 std::string link_name(const layout::model::Link& link);
 

@@ -171,8 +171,8 @@ TEST(IdmlWholeDocument, TheCheckNamesALostFrameLinkOrRepeatedRows) {
     }
 }
 
-// The designed document, its layers, styles based on styles and filled and stroked cells, comes back;
-// the check fails naming each of them when the file loses it.
+// The designed document, its layers, the look of its items, styles based on styles and filled and
+// stroked cells, comes back; the check fails naming each of them when the file loses it.
 TEST(IdmlWholeDocument, TheCheckNamesWhatTheFileLostOfItsDesign) {
     const Document document = without_what_idml_lacks(testing::designed_document());
     const auto kept = check_idml_round_trip(document);
@@ -192,6 +192,11 @@ TEST(IdmlWholeDocument, TheCheckNamesWhatTheFileLostOfItsDesign) {
         {"designmap.xml",
          "<Layer Self=\"l7\" Name=\"Art\" Visible=\"true\" Locked=\"false\" Printable=\"true\"/>", "",
          "the layers (Layer 1, Art, Notes, not printing) came back as Layer 1, Notes, not printing"},
+        {"Spreads/Spread_sp0.xml", " FillTint=\"50\"", "",
+         "the look of item 2 of page 1 (filled with Teal R=0 G=128 B=128 at 0.5, stroked 3 dotted with Gold"},
+        {"Spreads/Spread_sp0.xml", "StrokeType=\"StrokeStyle/$ID/Dotted\"",
+         "StrokeType=\"StrokeStyle/$ID/Solid\"", "the look of item 2 of page 1"},
+        {"Spreads/Spread_sp0.xml", "<BlendingSetting Opacity=\"70\"/>", "", "the look of item 2 of page 1"},
         {"Resources/Styles.xml", "Justification=\"CenterAlign\" DropCapLines=\"0\" DropCapCharacters=\"0\"",
          "Justification=\"CenterAlign\"", "the paragraph format of paragraph 38"},
         {"Stories/Story_st3.xml", " FillColor=\"Color/s11\" FillTint=\"60\"", "",
