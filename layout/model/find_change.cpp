@@ -254,18 +254,45 @@ std::expected<std::shared_ptr<const Regex>, std::string> compile_find_pattern(st
 std::expected<std::size_t, PatternError> count_matches(const StoryList& stories, std::string_view find,
                                                        const FindOptions& options, const RegexLimits& limits,
                                                        std::chrono::steady_clock::time_point deadline) {
-    std::size_t count = 0;
-    if (find.empty()) return count;
+    auto measured = measure_replacement(stories, find, {}, options, limits, deadline);
+    if (!measured) return std::unexpected(std::move(measured.error()));
+    return measured->matches;
+}
+
+std::expected<ReplacementSize, PatternError> measure_replacement(
+    const StoryList& stories, std::string_view find, std::string_view replacement, const FindOptions& options,
+    const RegexLimits& limits, std::chrono::steady_clock::time_point deadline) {
+    ReplacementSize size;
+    if (find.empty()) return size;
     auto regex = compile_find_pattern(find, options, limits);
     if (!regex) return std::unexpected(PatternError{regex.error()});
+    // Filled and counted as replace_all fills each match's replacement.
+    const std::string literal = unify_line_breaks(std::string(replacement));
+    const auto chars = [](std::string_view text) {
+        return static_cast<std::int64_t>(base::utf8::count_code_points(text));
+    };
+    const std::int64_t literal_chars = chars(literal);
+    const auto literal_breaks = static_cast<std::size_t>(std::ranges::count(literal, '\n'));
     auto searched = search_stories(
         stories, **regex,
-        [&](const ParaPlace&, Id, const std::string&, const RegexMatch&) {
-            return ++count >= kMostMatches ? Walk::Stop : Walk::Go;
+        [&](const ParaPlace&, Id, const std::string& text, const RegexMatch& m) {
+            const std::string_view matched = std::string_view(text).substr(m.start(), m.end() - m.start());
+            if (options.pattern && !replacement.empty()) {
+                const std::string filled =
+                    unify_line_breaks(fill_group_references(replacement, **regex, m, text));
+                const auto breaks = static_cast<std::size_t>(std::ranges::count(filled, '\n'));
+                size.new_paragraphs += breaks;
+                size.added_chars += chars(filled) - static_cast<std::int64_t>(breaks) - chars(matched);
+            } else {
+                size.new_paragraphs += literal_breaks;
+                size.added_chars +=
+                    literal_chars - static_cast<std::int64_t>(literal_breaks) - chars(matched);
+            }
+            return ++size.matches >= kMostMatches ? Walk::Stop : Walk::Go;
         },
         deadline);
     if (!searched) return std::unexpected(searched.error());
-    return count;
+    return size;
 }
 
 std::expected<std::vector<TextMatch>, PatternError> find_matches(const StoryList& stories,

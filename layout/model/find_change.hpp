@@ -76,6 +76,21 @@ std::expected<std::size_t, PatternError> count_matches(const StoryList& stories,
                                                        const FindOptions& options, const RegexLimits& limits,
                                                        std::chrono::steady_clock::time_point deadline);
 
+// What replace_all would do, found without doing it: the matches, the paragraphs the replacement's line
+// breaks would add and the characters it would add (negative when the text gets shorter), a line break
+// counting as none.
+struct ReplacementSize {
+    std::size_t matches = 0;
+    std::size_t new_paragraphs = 0;
+    std::int64_t added_chars = 0;
+    friend bool operator==(const ReplacementSize&, const ReplacementSize&) = default;
+};
+
+// Searched as count_matches searches, within the limits and the deadline.
+std::expected<ReplacementSize, PatternError> measure_replacement(
+    const StoryList& stories, std::string_view find, std::string_view replacement, const FindOptions& options,
+    const RegexLimits& limits, std::chrono::steady_clock::time_point deadline);
+
 // Replaces every match at once, keeping the format of the text around it; a replacement with line breaks
 // splits its paragraph. Returns the number replaced; on an error nothing is changed.
 std::expected<std::uint64_t, PatternError> replace_all(StoryList& stories, std::string_view find,

@@ -280,12 +280,19 @@ model::FindOptions find_options(const ReplaceArgs& args) {
 }
 
 CallOutcome replace_text(const ReplaceArgs& args, const InView& view,
-                         std::optional<Checked<std::size_t>> counted) {
+                         std::optional<Checked<model::ReplacementSize>> counted) {
     const model::FindOptions options = find_options(args);
-    if (!counted) counted = count_replacements({view.document.stories, args.find, options});
+    if (!counted) counted = count_replacements({view.document.stories, args.find, args.replace, options});
     if (!*counted) return refused(std::move(counted->error()));
-    if (**counted == 0) return CallOutcome{CallOutcome::Done{editor::canvas_edit::no_match_reply()}};
-    return ask(replace_texts(args, **counted), ReplaceEdit{args.find, args.replace, options}, view);
+    const model::ReplacementSize& size = **counted;
+    if (size.matches == 0) return CallOutcome{CallOutcome::Done{editor::canvas_edit::no_match_reply()}};
+    // Past these the document would no longer open, or the change alone would hold the window for
+    // seconds and take gigabytes: no call adds more text than place_text may place.
+    if (doc_format::block_count(view.document) + size.new_paragraphs > doc_format::max_blocks ||
+        size.added_chars > static_cast<std::int64_t>(most_text_chars))
+        return refused(
+            {ToolErrorCode::too_large, "The replacements would make the text too long for this document."});
+    return ask(replace_texts(args, size.matches), ReplaceEdit{args.find, args.replace, options}, view);
 }
 
 CallOutcome app_status(gui::App& app) {
@@ -321,7 +328,7 @@ CallOutcome app_status(gui::App& app) {
 }
 
 CallOutcome on_document(const ToolArgs& args, const InView& view,
-                        std::optional<Checked<std::size_t>> counted) {
+                        std::optional<Checked<model::ReplacementSize>> counted) {
     return std::visit(
         [&](const auto& a) -> CallOutcome {
             using T = std::decay_t<decltype(a)>;
@@ -355,9 +362,10 @@ bool ai_window_busy(gui::App& app) {
     return window && gui_kit::open_dialog_count(app, window->window) > 0;
 }
 
-std::expected<std::size_t, ToolError> count_replacements(const ReplaceCount& job) {
+std::expected<model::ReplacementSize, ToolError> count_replacements(const ReplaceCount& job) {
     const auto deadline = std::chrono::steady_clock::now() + replace_search_budget;
-    auto counted = model::count_matches(job.stories, job.find, job.options, replace_search_limits, deadline);
+    auto counted = model::measure_replacement(job.stories, job.find, job.replace, job.options,
+                                              replace_search_limits, deadline);
     if (!counted) return std::unexpected(invalid(counted.error().to_string()));
     return *counted;
 }
@@ -371,11 +379,11 @@ std::optional<ReplaceCount> replace_count_job(const shell::ai::ToolRequest& requ
     if (!window) return std::nullopt;
     const doc_format::DocumentState* state = editor::current_step_document(window->editor.read(app));
     if (!state) return std::nullopt;
-    return ReplaceCount{state->layout.stories, replace->find, find_options(*replace)};
+    return ReplaceCount{state->layout.stories, replace->find, replace->replace, find_options(*replace)};
 }
 
 CallOutcome dispatch_ai_tool(const shell::ai::ToolRequest& request, gui::App& app,
-                             std::optional<std::expected<std::size_t, ToolError>> counted) {
+                             std::optional<std::expected<model::ReplacementSize, ToolError>> counted) {
     const std::string_view name = request.tool ? request.tool->name : std::string_view();
     auto args = read_tool_args(name, request.arguments);
     if (!args) return refused(invalid(args.error()));
@@ -400,7 +408,7 @@ gui::Task<CallOutcome> run_ai_tool(shell::ai::ToolRequest request, gui::App& app
     // The search behind a replacement may take long: it runs off the main thread, on a copy of
     // the stories, so that the window keeps drawing.
     if (auto job = replace_count_job(request, app)) {
-        gui::Task<std::expected<std::size_t, ToolError>> counting =
+        gui::Task<std::expected<model::ReplacementSize, ToolError>> counting =
             app.background_spawn([job = std::move(*job)] { return count_replacements(job); });
         auto counted = co_await counting;
         co_return dispatch_ai_tool(request, app, std::move(counted));

@@ -27,10 +27,11 @@ std::expected<AiWindow, ai_bridge::ToolError> find_ai_window(gui::App& app);
 // Whether the window the tools work on shows a dialog; false without one.
 bool ai_window_busy(gui::App& app);
 
-// The search that counts what a replacement would change, on its own copy of the stories.
+// The search that measures what a replacement would change, on its own copy of the stories.
 struct ReplaceCount {
     layout::model::StoryList stories;
     std::string find;
+    std::string replace;
     layout::model::FindOptions options;
 };
 
@@ -38,15 +39,17 @@ struct ReplaceCount {
 inline constexpr layout::model::RegexLimits replace_search_limits{25'000, 2'500};
 inline constexpr std::chrono::milliseconds replace_search_budget{500};
 
-// The number of matches, or `invalid_arguments` with the reason the search stopped.
-std::expected<std::size_t, ai_bridge::ToolError> count_replacements(const ReplaceCount& job);
+// The matches and what replacing them adds, or `invalid_arguments` with the reason the search stopped.
+std::expected<layout::model::ReplacementSize, ai_bridge::ToolError> count_replacements(
+    const ReplaceCount& job);
 
 // Reads the call's arguments, checks them against the document in view and answers a read at once;
 // a change is checked, described for the approval dialog and handed back to run in the editor. A
-// replacement's count, when made already, is given.
+// replacement's measure, when made already, is given.
 shell::ai::CallOutcome dispatch_ai_tool(
     const shell::ai::ToolRequest& request, gui::App& app,
-    std::optional<std::expected<std::size_t, ai_bridge::ToolError>> counted = std::nullopt);
+    std::optional<std::expected<layout::model::ReplacementSize, ai_bridge::ToolError>> counted =
+        std::nullopt);
 gui::Task<shell::ai::CallOutcome> run_ai_tool(shell::ai::ToolRequest request, gui::App& app);
 
 // Replies larger than this (the relay's limit) are refused.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.hpp"
 #include "layout/model/pattern_cache.hpp"
 #include "layout/model/text_edit.hpp"
 
@@ -162,6 +163,41 @@ TEST(CountMatches, TheDeadlineHoldsInsideOneLongParagraph) {
     EXPECT_EQ(counted.error().message, "the search takes too long");
     // The whole search would take several seconds.
     EXPECT_LT(std::chrono::steady_clock::now(), deadline + std::chrono::seconds(1));
+}
+
+std::int64_t characters(const layout::model::StoryList& stories) {
+    std::int64_t count = 0;
+    for (const std::string& text : texts(stories))
+        count += static_cast<std::int64_t>(base::utf8::count_code_points(text));
+    return count;
+}
+
+// What the measure tells is what replace_all then does: its count, the paragraphs its line breaks add
+// and the characters it adds or takes away, groups filled in.
+TEST(MeasureReplacement, TellsWhatReplaceAllThenDoes) {
+    const auto far = std::chrono::steady_clock::now() + std::chrono::hours(1);
+    const FindOptions any_case{false, false, false};
+    struct Case {
+        const char* find;
+        const char* replacement;
+        FindOptions options;
+    };
+    for (const Case& c :
+         {Case{"e", "\n\n", kLiteral}, Case{"\u00e9", "e", kLiteral}, Case{"A", "bb", any_case},
+          Case{"(\\w+) (\\w+)", "$2\r\n$1", kPattern}, Case{".+", "$0$0", kPattern},
+          Case{"(x)?e", "[$1]", kPattern}, Case{"e", "", kLiteral}, Case{"q", "qq", kLiteral}}) {
+        SCOPED_TRACE(c.find);
+        auto stories = stories_of({"one e, two \u00e9", "", "Aaa ee", "xe cafe\u00e9"});
+        const std::size_t paragraphs = stories[0]->blocks.size();
+        const std::int64_t chars = characters(stories);
+        const auto measured = measure_replacement(stories, c.find, c.replacement, c.options, {}, far);
+        ASSERT_TRUE(measured.has_value());
+        const auto replaced = replace_all(stories, c.find, c.replacement, c.options);
+        ASSERT_TRUE(replaced.has_value());
+        EXPECT_EQ(measured->matches, *replaced);
+        EXPECT_EQ(measured->new_paragraphs, stories[0]->blocks.size() - paragraphs);
+        EXPECT_EQ(measured->added_chars, characters(stories) - chars);
+    }
 }
 
 TEST(ReplaceAll, CatastrophicPatternFailsAtTheLimitAndChangesNothing) {

@@ -345,18 +345,23 @@ TEST_F(Dispatcher, TheHostListsTheCatalogue) {
     EXPECT_FALSE(host.window_busy(h.app));
 }
 
-// The newsletter with one story more, in no frame, made of `count` copies of `para`; the story's id.
-model::Id open_with_extra_story(Dispatcher& d, std::size_t count, const model::Para& para) {
+// The newsletter with one story more, in no frame, made of these blocks; the story's id.
+model::Id open_with_extra_story(Dispatcher& d, model::BlockList blocks) {
     auto state = layout::samples::build_sample_document(static_cast<std::size_t>(
         std::find(layout::samples::sample_ids.begin(), layout::samples::sample_ids.end(), "newsletter") -
         layout::samples::sample_ids.begin()));
     model::Story extra;
     extra.id = state.layout.next_id++;
-    extra.blocks = model::BlockList(count, model::Block(para));
+    extra.blocks = std::move(blocks);
     const model::Id id = extra.id;
     state.layout.stories.push_back(base::Cow<model::Story>(std::move(extra)));
     d.open(std::move(state), "Big");
     return id;
+}
+
+// The same with `count` copies of `para`.
+model::Id open_with_extra_story(Dispatcher& d, std::size_t count, const model::Para& para) {
+    return open_with_extra_story(d, model::BlockList(count, model::Block(para)));
 }
 
 TEST_F(Dispatcher, PlacedTextMayBringTheStoriesToTwoMillionBlocksButNoFurther) {
@@ -368,6 +373,43 @@ TEST_F(Dispatcher, PlacedTextMayBringTheStoriesToTwoMillionBlocksButNoFurther) {
     EXPECT_EQ(answer("place_text", R"({"frame":)" + frame + R"(,"text":"one"})").first, "ask");
     EXPECT_EQ(answer("place_text", R"({"frame":)" + frame + R"(,"text":"one\ntwo"})"),
               (std::pair<std::string, std::string>{"too_large", "The text is too long for this document."}));
+}
+
+// A replacement is refused before anyone is asked when the document would then hold more blocks
+// than it may (it would no longer open) or gain more text than place_text may place at once.
+TEST_F(Dispatcher, AReplacementMayBringTheTextToItsBoundsButNoFurther) {
+    const std::pair<std::string, std::string> too_large{
+        "too_large", "The replacements would make the text too long for this document."};
+    model::Para word;
+    word.runs.push_back(model::Run{"zqqqqqqqqq", {}, {}, {}, {}});
+    // A thousand paragraphs of ten characters, and empty ones up to 1000 blocks short of the limit.
+    (void)open_with_extra_story(*this, 1000, word);
+    const std::size_t others = doc_format::block_count(document());
+    model::BlockList blocks(doc_format::max_blocks - others, model::Block(model::Para{}));
+    for (std::size_t i = 0; i < 1000; ++i) blocks.make_mut(i) = word;
+    (void)open_with_extra_story(*this, std::move(blocks));
+    ASSERT_EQ(doc_format::block_count(document()), doc_format::max_blocks - 1000);
+
+    const auto replacing = [&](std::string_view replacement, bool pattern) {
+        Value arguments = Value::object(3);
+        arguments.insert("find", pattern ? "zq+" : "zqqqqqqqqq");
+        arguments.insert("replace", std::string(replacement));
+        arguments.insert("pattern", pattern);
+        std::string written;
+        base::json::write_compact(arguments, written);
+        return answer("replace_text", written);
+    };
+    // One line break a match reaches the limit; two pass it.
+    EXPECT_EQ(replacing("\n", false).first, "ask");
+    EXPECT_EQ(replacing("\n\n", false), too_large);
+    // 200 characters more a match reach 200000; 201 pass it.
+    EXPECT_EQ(replacing(std::string(210, 'x'), false).first, "ask");
+    EXPECT_EQ(replacing(std::string(211, 'x'), false), too_large);
+    // The groups count as they are filled in: "$0" is ten characters here, not two.
+    std::string copies;
+    for (int i = 0; i < 21; ++i) copies += "$0";
+    EXPECT_EQ(replacing(copies, true).first, "ask");
+    EXPECT_EQ(replacing(copies + "$0", true), too_large);
 }
 
 TEST_F(Dispatcher, AReplyPastSixtyFourMebibytesIsRefused) {
