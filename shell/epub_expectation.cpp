@@ -217,7 +217,8 @@ class BookExpectation {
                     if (!run.link && targets_.contains(layout::compose::cross_ref_key(ref->target)))
                         link = nullptr;
                 } else {
-                    shown = layout::epub::epub_variable_text(document_, *run.special);
+                    shown = layout::epub::epub_variable_text(document_, *run.special,
+                                                             layout::epub::epub_today_job());
                 }
                 text = shown;
             }

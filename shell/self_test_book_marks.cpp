@@ -235,7 +235,9 @@ class DocumentMarks {
     // Whether the book shows words for the run, in the run's format.
     bool shows_words(const Run& run, const CrossRef* ref) const {
         if (!run.special) return true;
-        if (!ref) return !layout::epub::epub_variable_text(document_, *run.special).empty();
+        if (!ref)
+            return !layout::epub::epub_variable_text(document_, *run.special, layout::epub::epub_today_job())
+                        .empty();
         return targets_.contains(layout::compose::cross_ref_key(ref->target)) ? shows_text(*ref)
                                                                               : !ref->missing.empty();
     }

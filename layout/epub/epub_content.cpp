@@ -668,11 +668,15 @@ std::string run_text_html(std::string_view text, bool& after_space, EpubInlineSt
     }
 }
 
-std::string epub_variable_text(const Document& document, const RunSpecial& special) {
+std::string epub_variable_text(const Document& document, const RunSpecial& special,
+                               const compose::CompositionJob& job) {
     if (!std::holds_alternative<VariableRef>(special) || compose::shows_its_own_page(document, special))
         return {};
-    const compose::CompositionJob job{{}, compose::today_utc()};
     return compose::special_text(document, job, special, 0, {});
+}
+
+compose::CompositionJob epub_today_job() {
+    return {{}, compose::today_utc()};
 }
 
 std::string epub_runs_html(const Document& document, const std::vector<Run>& runs,
@@ -699,7 +703,7 @@ std::string epub_runs_html(const Document& document, const std::vector<Run>& run
             if (const auto* ref = std::get_if<CrossRef>(&*run.special)) {
                 shown = cross_ref_text(*ref, state);
             } else if (std::holds_alternative<VariableRef>(*run.special)) {
-                shown = epub_variable_text(document, *run.special);
+                shown = epub_variable_text(document, *run.special, state.job);
             }
             if (shown.empty()) continue;
             text = shown;
@@ -786,8 +790,10 @@ void sort_items_by_top(std::vector<const Item*>& list) {
     });
 }
 
-EpubContent build_epub_content(const Document& document, const PageTargets& pages) {
+EpubContent build_epub_content(const Document& document, const PageTargets& pages,
+                               const compose::CompositionJob& job) {
     BookState book(document);
+    book.inline_state.job = job;
     std::vector<Unit> units;
     std::unordered_set<Id> seen;
     for (const Page& page : document.pages) {
@@ -843,7 +849,7 @@ EpubContent build_epub_content(const Document& document, const PageTargets& page
 }
 
 EpubContent build_epub_content(const Document& document) {
-    return build_epub_content(document, page_targets(document));
+    return build_epub_content(document, page_targets(document), epub_today_job());
 }
 
 }  // namespace layout::epub

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "layout/compose/composition_records.hpp"
 #include "layout/epub/epub_page_targets.hpp"
 #include "layout/epub/epub_pictures.hpp"
 #include "layout/model/document.hpp"
@@ -30,9 +31,15 @@ struct EpubContent {
 };
 
 // Links to pages lead to `pages`.
-EpubContent build_epub_content(const layout::model::Document& document, const PageTargets& pages);
-// The same finding the pages' targets.
+// The book's content, links to pages leading to `pages`, its text variables showing what they show with
+// the name and date of `job`.
+EpubContent build_epub_content(const layout::model::Document& document, const PageTargets& pages,
+                               const layout::compose::CompositionJob& job);
+// The same finding the pages' targets, dated today.
 EpubContent build_epub_content(const layout::model::Document& document);
+
+// Today's date and no name, for a book that is given neither.
+layout::compose::CompositionJob epub_today_job();
 
 // What inline runs share across a book: footnotes, numbered as the printed pages number them and written
 // as notes after their paragraph, and the texts that cross-references point to.
@@ -56,6 +63,8 @@ struct EpubInlineState {
     const PageTargets* pages = nullptr;
     // The marks of the pages whose target the next block is, written at its start.
     std::string page_marks;
+    // The name and date the book's text variables show.
+    layout::compose::CompositionJob job;
 };
 
 // The address a link has in the book; none for a page, which a book does not have, or an address
@@ -65,7 +74,8 @@ std::optional<std::string> epub_link_address(const layout::model::Link* link);
 // The words a text variable shows on every page alike, a title, an author, a date or the user's own text,
 // which the book keeps; nothing for another special, nor for a variable that shows its own page's words.
 std::string epub_variable_text(const layout::model::Document& document,
-                               const layout::model::RunSpecial& special);
+                               const layout::model::RunSpecial& special,
+                               const layout::compose::CompositionJob& job);
 
 // The paragraph's text as inline XHTML: a footnote becomes a link to its note, which waits in
 // `state.asides`; a cross-reference or a text variable becomes the text it shows; an anchored picture an

@@ -107,7 +107,7 @@ std::string epub_book_identifier(const Document& document) {
 std::expected<std::vector<std::byte>, std::string> write_epub(const Document& document,
                                                               const EpubOptions& options,
                                                               const PageTargets& pages) {
-    const EpubContent content = build_epub_content(document, pages);
+    const EpubContent content = build_epub_content(document, pages, options.job.value_or(epub_today_job()));
     const std::string title =
         escape_epub_attr(trim(document.info.title).empty() ? options.title : document.info.title);
     const std::string language = escape_epub_attr(epub_language_tag(document.info.language));

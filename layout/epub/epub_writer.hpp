@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <expected>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "layout/compose/composition_records.hpp"
 #include "layout/epub/epub_page_targets.hpp"
 #include "layout/model/document.hpp"
 
@@ -13,6 +15,9 @@ namespace layout::epub {
 struct EpubOptions {
     std::string title;     // used when the document's own title is blank
     std::string modified;  // for example 2026-01-01T00:00:00Z
+    // The name and date the pages show, which the book's text variables show too; none: today's date
+    // and no name.
+    std::optional<layout::compose::CompositionJob> job = std::nullopt;
 };
 
 // The bytes of an EPUB 3 book of the document, or the text of what failed. Links to pages lead to

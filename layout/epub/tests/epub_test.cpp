@@ -315,6 +315,13 @@ TEST(EpubContent, ATextVariableShowsItsWordsInTheBook) {
         const std::string body = build_epub_content(document).body;
         EXPECT_NE(body.find(c.shown), std::string::npos) << body;
     }
+    // The pages' name and date, when the book is given them.
+    Document named = story_document({para(std::nullopt, {special_run(VariableRef{"file"}), text_run(" of "),
+                                                         special_run(VariableRef{"date"})})});
+    named.variables = {{"file", FileNameVariable{}}, {"date", DateVariable{"dd.MM.yyyy"}}};
+    const compose::CompositionJob job{"report.qrld", {2024, 3, 5}};
+    EXPECT_NE(build_epub_content(named, page_targets(named), job).body.find("report.qrld of 05.03.2024"),
+              std::string::npos);
     Document unknown = story_document({para(std::nullopt, {text_run("["), special_run(VariableRef{"v"}),
                                                            special_run(PageNumber{}), text_run("]")})});
     EXPECT_NE(build_epub_content(unknown).body.find("<p class=\"p-basic\">[]</p>"), std::string::npos);

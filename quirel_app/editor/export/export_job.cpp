@@ -59,6 +59,7 @@ Made made_epub(const ExportInput& input, const std::string& title, const ExportS
     layout::epub::EpubOptions options;
     options.title = title;
     options.modified = epub_modified_date(services.now());
+    options.job = input.job;
     auto epub = layout::epub::write_epub(input.document, options,
                                          layout::epub::page_targets(input.document, input.frames));
     if (!epub)

@@ -181,7 +181,13 @@ TEST(ExportJob, IdmlAndEpubTakeTheCompositionTheyAreHanded) {
     EXPECT_EQ(written(ExportKind::idml, folder.path() / "Whole.idml"),
               text(layout::idml::write_idml(input.document, shown)));
     EXPECT_EQ(written(ExportKind::epub, folder.path() / "Whole.epub"),
-              text(layout::epub::write_epub(input.document, {"Whole", epub_modified_date(now)})));
+              text(layout::epub::write_epub(input.document, {"Whole", epub_modified_date(now), input.job})));
+    // The book shows the name as the pages do.
+    const auto book = layout::epub::write_epub(input.document, {"Whole", epub_modified_date(now), input.job});
+    const auto parts = layout::idml::testing::parts_of(book.value());
+    EXPECT_TRUE(std::ranges::any_of(parts, [](const auto& part) {
+        return part.first == "OEBPS/content.xhtml" && part.second.find("Whole.qrld") != std::string::npos;
+    }));
 }
 
 // The profile is installed with the project's packages, so a child process exports with an empty
