@@ -141,7 +141,21 @@ std::string_view dash_name(layout::model::DashStyle dash) {
     return "striped";
 }
 
-// How an item's own settings make it look: its fill, its stroke, its opacity and its corners.
+// A text frame's columns and how it sets its text in them.
+std::string text_frame_words(const layout::model::TextFrame& frame) {
+    const unsigned columns = std::max<std::uint16_t>(frame.columns, 1);
+    std::string out =
+        fmt::format("{} column{} {} apart", columns, columns == 1 ? "" : "s", idml_number(frame.gutter));
+    static constexpr std::string_view kVertical[] = {"from the top", "centred", "from the bottom",
+                                                     "spread out"};
+    out += fmt::format(", {}", kVertical[static_cast<std::size_t>(frame.vertical) % 4]);
+    if (frame.balance) out += ", balanced";
+    if (frame.auto_height) out += ", growing with its text";
+    return out;
+}
+
+// How an item's own settings make it look: its fill, its stroke, its opacity, its corners and insets,
+// and a frame's columns or how its picture fits it.
 ItemName look_of(const layout::model::Document& document) {
     return [&document](const layout::model::Item& item) -> std::string {
         const layout::model::Appearance& look = item.appearance;
@@ -160,6 +174,19 @@ ItemName look_of(const layout::model::Document& document) {
             parts.push_back(fmt::format("{} opaque", idml_number(*look.opacity)));
         if (look.corner_radius && *look.corner_radius > 0.0)
             parts.push_back(fmt::format("corners of {}", idml_number(*look.corner_radius)));
+        if (look.inset) {
+            const layout::model::Insets& i = *look.inset;
+            parts.push_back(fmt::format("inset {} {} {} {}", idml_number(i.top), idml_number(i.left),
+                                        idml_number(i.bottom), idml_number(i.right)));
+        }
+        if (const auto* text = layout::model::as_text_frame(item); text && !text->path)
+            parts.push_back(text_frame_words(*text));
+        // How an empty frame would fit a picture is not kept; how one fits its picture shows.
+        if (const auto* image = layout::model::as_image_frame(item); image && image->asset) {
+            static constexpr std::string_view kFits[] = {"placed by hand", "filling its frame",
+                                                         "fitting its frame", "centred", "stretched"};
+            parts.push_back(fmt::format("its picture {}", kFits[static_cast<std::size_t>(image->fit) % 5]));
+        }
         return parts.empty() ? std::string("plain") : joined(parts);
     };
 }

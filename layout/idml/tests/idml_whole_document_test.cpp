@@ -197,6 +197,12 @@ TEST(IdmlWholeDocument, TheCheckNamesWhatTheFileLostOfItsDesign) {
         {"Spreads/Spread_sp0.xml", "StrokeType=\"StrokeStyle/$ID/Dotted\"",
          "StrokeType=\"StrokeStyle/$ID/Solid\"", "the look of item 2 of page 1"},
         {"Spreads/Spread_sp0.xml", "<BlendingSetting Opacity=\"70\"/>", "", "the look of item 2 of page 1"},
+        {"Spreads/Spread_sp0.xml", "TextColumnCount=\"1\"", "TextColumnCount=\"2\"",
+         "the look of item 1 of page 1 (1 column 12 apart, from the top) came back as 2 columns 12 apart"},
+        {"Spreads/Spread_sp1.xml",
+         "<FrameFittingOption AutoFit=\"true\" FittingOnEmptyFrame=\"FillProportionally\"/>", "",
+         "the look of item 2 of page 2 (its picture filling its frame) came back as its picture placed by "
+         "hand"},
         {"Resources/Styles.xml", "Justification=\"CenterAlign\" DropCapLines=\"0\" DropCapCharacters=\"0\"",
          "Justification=\"CenterAlign\"", "the paragraph format of paragraph 38"},
         {"Stories/Story_st3.xml", " FillColor=\"Color/s11\" FillTint=\"60\"", "",
