@@ -6,6 +6,7 @@
 #include "layout/idml/idml_attributes.hpp"
 #include "layout/idml/idml_layers.hpp"
 #include "layout/idml/idml_links.hpp"
+#include "layout/idml/idml_metadata.hpp"
 #include "layout/idml/idml_package.hpp"
 #include "layout/idml/idml_page_items.hpp"
 #include "layout/idml/idml_resources.hpp"
@@ -144,6 +145,11 @@ std::expected<Document, IdmlError> read_idml(std::vector<std::byte> bytes) {
         if (Item* item = find_layout_item_mut(state.document, id->second)) item->link = link;
     }
     state.document.sections = read_idml_sections(root, state.page_ids);
+    // A packet that cannot be read leaves the document untitled, as a file without one does.
+    if (const auto metadata = package->read_part(kIdmlMetadataPart); metadata && *metadata) {
+        if (const auto tree = parse_idml_xml(**metadata))
+            read_idml_metadata(tree->document->root(), state.document.info);
+    }
     StoryParts parts;
     auto read_story_part = [&](const IdmlXml& tree) -> std::expected<void, IdmlError> {
         const pugi::xml_node story = find_idml_element(tree.document->root(), {"Story"});

@@ -341,6 +341,12 @@ std::expected<void, std::string> compare_idml_round_trip(const layout::model::Do
         return std::unexpected(
             fmt::format("{} pages came back as {}", document.pages.size(), back.pages.size()));
     }
+    const auto info = [](const layout::model::FileInfo& of) {
+        return fmt::format("\"{}\" by \"{}\" in \"{}\"", of.title, of.author, of.language);
+    };
+    if (info(document.info) != info(back.info))
+        return std::unexpected(fmt::format("the title, author and language ({}) came back as {}",
+                                           info(document.info), info(back.info)));
     const auto contents = sorted_contents(document, shown);
     const auto contents_back = sorted_contents(back, {});
     if (contents.size() != contents_back.size())

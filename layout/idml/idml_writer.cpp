@@ -8,6 +8,7 @@
 #include "layout/idml/idml_colour_table.hpp"
 #include "layout/idml/idml_item_writer.hpp"
 #include "layout/idml/idml_layers.hpp"
+#include "layout/idml/idml_metadata.hpp"
 #include "layout/idml/idml_sections.hpp"
 #include "layout/idml/idml_story_writer.hpp"
 #include "layout/idml/idml_write_format.hpp"
@@ -210,6 +211,8 @@ std::expected<std::vector<std::byte>, IdmlError> write_idml(const Document& docu
               add("Resources/Graphic.xml", graphic, archive::Compression::Deflate).has_value() &&
               add("Resources/Styles.xml", styles, archive::Compression::Deflate).has_value() &&
               add("Resources/Preferences.xml", preferences, archive::Compression::Deflate).has_value();
+    if (const std::string metadata = idml_metadata_part(document.info); ok && !metadata.empty())
+        ok = add(kIdmlMetadataPart, metadata, archive::Compression::Deflate).has_value();
     for (std::size_t i = 0; ok && i < parts.size(); ++i) {
         ok = add(parts[i].first, parts[i].second, archive::Compression::Deflate).has_value();
     }

@@ -171,8 +171,8 @@ TEST(IdmlWholeDocument, TheCheckNamesALostFrameLinkOrRepeatedRows) {
     }
 }
 
-// The designed document, its layers, the look of its items, styles based on styles and filled and
-// stroked cells, comes back; the check fails naming each of them when the file loses it.
+// The designed document, its title and author, its layers, the look of its items, styles based on styles
+// and filled and stroked cells, comes back; the check fails naming each of them when the file loses it.
 TEST(IdmlWholeDocument, TheCheckNamesWhatTheFileLostOfItsDesign) {
     const Document document = without_what_idml_lacks(testing::designed_document());
     const auto kept = check_idml_round_trip(document);
@@ -203,6 +203,10 @@ TEST(IdmlWholeDocument, TheCheckNamesWhatTheFileLostOfItsDesign) {
          "<FrameFittingOption AutoFit=\"true\" FittingOnEmptyFrame=\"FillProportionally\"/>", "",
          "the look of item 2 of page 2 (its picture filling its frame) came back as its picture placed by "
          "hand"},
+        {"META-INF/metadata.xml", "The Made Book", "",
+         "the title, author and language (\"The Made Book\" by \"A. Writer\" in \"\") came back as \"\" by "
+         "\"A. "
+         "Writer\" in \"\""},
         {"Resources/Styles.xml", "Justification=\"CenterAlign\" DropCapLines=\"0\" DropCapCharacters=\"0\"",
          "Justification=\"CenterAlign\"", "the paragraph format of paragraph 38"},
         {"Stories/Story_st3.xml", " FillColor=\"Color/s11\" FillTint=\"60\"", "",
