@@ -65,7 +65,8 @@ std::optional<ImageFrame> read_idml_picture(IdmlReadState& state, pugi::xml_node
     }
     asset.id = take_id(state.document);
     if (asset.source) {
-        const std::size_t slash = asset.source->rfind('/');
+        // The name after the last folder, or after the scheme of an address without folders ("file:a.png").
+        const std::size_t slash = asset.source->find_last_of("/:");
         asset.name = slash == std::string::npos ? *asset.source : asset.source->substr(slash + 1);
     } else {
         asset.name = "Picture";
