@@ -15,8 +15,7 @@ namespace {
 constexpr float thumb_width = 6;
 constexpr float thumb_inset = 2;  // from the right edge
 constexpr float least_thumb = 16;
-// Wider than the thumb, so the pointer need not find a 6 px line.
-constexpr float track_width = 12;
+// The track is wider than the thumb where there is room, so the pointer need not find a 6 px line.
 
 struct Thumb {
     float top = 0;
@@ -58,7 +57,7 @@ gui::MouseListener follow_drag(std::shared_ptr<ThumbDrag> drag, ScrollExtent ext
 }  // namespace
 
 gui::AnyElement scroll_bar(const std::string& id, ScrollExtent extent, ScrollTo scroll_to,
-                           gui::Window& window, gui::App& app) {
+                           gui::Window& window, gui::App& app, float width) {
     if (extent.greatest() <= 0 || extent.view <= 0) return gui::div().absolute().into_element();
     auto drag = window.use_keyed_state<ThumbDrag>(gui::ElementId(id + "-drag"), [] { return ThumbDrag{}; });
     auto track_bounds = std::make_shared<gui::Bounds>();
@@ -80,7 +79,7 @@ gui::AnyElement scroll_bar(const std::string& id, ScrollExtent extent, ScrollTo 
                      .absolute()
                      .top(gui::px(0))
                      .right(gui::px(0))
-                     .w(gui::px(track_width))
+                     .w(gui::px(std::max(width, thumb_width + thumb_inset)))
                      .h(gui::px(extent.view))
                      .on_mouse_down(gui::MouseButton::Left, std::move(page))
                      .child(gui::div()

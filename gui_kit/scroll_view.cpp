@@ -76,6 +76,9 @@ gui::AnyElement ScrollView::render(gui::Window& window, gui::App& app) {
                      .w(gui::percent(100))
                      .flex_none()
                      .margin({gui::px(-scroll), gui::px(0), gui::px(0), gui::px(0)});
+    // While it scrolls, its content keeps clear of the bar, so that nothing under it is out of reach.
+    if (max_scroll > 0)
+        std::move(inner).padding({gui::px(0), gui::px(scroll_bar_width), gui::px(0), gui::px(0)});
     if (child_) std::move(inner).child(std::move(child_));
     std::move(inner).child(content_watcher(state, total));
     auto view = gui::div()

@@ -306,7 +306,7 @@ void add_line_scrolling(gui::Div& box, const Entity& entity, ScrollExtent lines,
                        [entity](float offset, gui::Window&, gui::App& app) {
                            scroll_lines_to(entity, offset, app);
                        },
-                       window, app)));
+                       window, app, input_padding_x)));
 }
 
 // Keeps the caret's line in view of a multi-line input with more lines than rows, unless the wheel

@@ -10,7 +10,7 @@ namespace gui_kit {
 namespace {
 
 // A view of a fixed height or one that grows up to its greatest, over rows of 20 px: as tall as the
-// rows while they fit, and with a bar once they do not.
+// rows while they fit, and with a bar once they do not, the rows then kept clear of it.
 TEST(ScrollView, GrowsWithItsRowsUpToItsGreatestHeightAndThenHasABar) {
     struct Case {
         const char* what;
@@ -29,7 +29,11 @@ TEST(ScrollView, GrowsWithItsRowsUpToItsGreatestHeightAndThenHasABar) {
         testing::KitHarness h([&](gui::Window&, gui::Context<testing::FunctionView>&) {
             auto rows = gui::div().flex_col();
             for (int i = 0; i < c.rows; ++i)
-                std::move(rows).child(gui::div().h(gui::px(20)).flex_none().child_text(std::to_string(i)));
+                std::move(rows).child(gui::div()
+                                          .id(gui::ElementId("row-" + std::to_string(i)))
+                                          .h(gui::px(20))
+                                          .flex_none()
+                                          .child_text(std::to_string(i)));
             auto view = c.grows ? ScrollView::up_to("list", 200) : ScrollView("list", 200);
             return gui::div()
                 .flex_col()
@@ -44,6 +48,10 @@ TEST(ScrollView, GrowsWithItsRowsUpToItsGreatestHeightAndThenHasABar) {
         EXPECT_EQ(h.bounds("list-bar-thumb").has_value(), c.bar) << c.what;
         if (c.bar) {
             EXPECT_EQ(h.bounds("list-bar")->size.height, 200.0f) << c.what;
+            EXPECT_LE(h.bounds("row-0")->right(), h.bounds("list-bar")->left())
+                << c.what << ": clear of the bar";
+        } else {
+            EXPECT_EQ(h.bounds("row-0")->right(), h.bounds("list")->right()) << c.what;
         }
     }
 }
