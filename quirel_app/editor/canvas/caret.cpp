@@ -56,6 +56,8 @@ double line_cost(const text_engine::ComposedLine& line, Point l) {
     return cost;
 }
 
+}  // namespace
+
 // The line's spans include those its glyphs give: a line of one glyph a character keeps none itself.
 std::uint64_t composed_offset_at(const text_engine::ComposedLine& line, double x) {
     const std::vector<text_engine::ClusterSpan> clusters = text_engine::line_clusters(line);
@@ -64,8 +66,6 @@ std::uint64_t composed_offset_at(const text_engine::ComposedLine& line, double x
     if (!clusters.empty()) return clusters.back().end;
     return line.end;
 }
-
-}  // namespace
 
 std::optional<TextHit> text_position_at_point(const HitView& view, double x, double y) {
     const auto frame_hit = text_frame_at_point(view, x, y);

@@ -8,6 +8,7 @@
 #include "layout/model/text_edit.hpp"
 #include "quirel_app/editor/canvas/canvas_hit.hpp"
 #include "quirel_app/editor/editor_fwd.hpp"
+#include "text_engine/layout_records.hpp"
 
 namespace quirel_app::editor::canvas_edit {
 
@@ -21,6 +22,10 @@ struct TextHit {
 // The story position under a document point: the character half nearest the pointer on the nearest line
 // of the frame hit, or the end of the story's last paragraph when the frame shows no line.
 std::optional<TextHit> text_position_at_point(const HitView& view, double x, double y);
+
+// The character boundary on the line nearest to x: before the first character whose middle is past it,
+// else the end of the line's last character.
+std::uint64_t composed_offset_at(const text_engine::ComposedLine& line, double x);
 
 // Places the caret at the point, or moves only its head when extending within the same story.
 void set_caret_at_point(Editor& editor, const HitView& view, bool extend, double x, double y);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "layout/compose/caret_geometry.hpp"
+#include "quirel_app/editor/canvas/caret.hpp"
 #include "quirel_app/editor/text/cell_typing.hpp"
 #include "text_engine/layout_records.hpp"
 
@@ -46,14 +47,6 @@ const text_engine::ComposedLine* line_holding(const compose::CellLayout& cell, T
             break;
     }
     return line;
-}
-
-// The character boundary on the line nearest to x: before the first character whose middle is past it.
-std::uint64_t offset_at_x(const text_engine::ComposedLine& line, double x) {
-    const std::vector<text_engine::ClusterSpan> clusters = text_engine::line_clusters(line);
-    for (const text_engine::ClusterSpan& cluster : clusters)
-        if ((cluster.x0 + cluster.x1) / 2.0 > x) return cluster.start;
-    return clusters.empty() ? line.end : clusters.back().end;
 }
 
 // The cell of the caret and its line; no line while the cell has no caret or line.
@@ -99,7 +92,8 @@ TextPos cell_text_at_point(const HitView& view, const TableCellHit& hit, double 
     for (const text_engine::ComposedLine& line : cell->lines)
         if (best == nullptr || distance_to_line(line, l) < distance_to_line(*best, l)) best = &line;
     if (best == nullptr) return {};
-    return {static_cast<std::size_t>(best->paragraph), static_cast<std::size_t>(offset_at_x(*best, l.x))};
+    return {static_cast<std::size_t>(best->paragraph),
+            static_cast<std::size_t>(composed_offset_at(*best, l.x))};
 }
 
 std::optional<CellCaretSegment> cell_caret_segment(const compose::ComposedStory& story,
@@ -137,7 +131,8 @@ std::optional<TextPos> cell_line_step(const compose::ComposedStory& story, const
     const std::size_t from = static_cast<std::size_t>(line - cell->lines.data());
     if (down ? from + 1 >= cell->lines.size() : from == 0) return std::nullopt;
     const text_engine::ComposedLine& to = cell->lines[down ? from + 1 : from - 1];
-    return TextPos{to.paragraph, static_cast<std::size_t>(offset_at_x(to, x_at(*line, at.text->offset)))};
+    return TextPos{to.paragraph,
+                   static_cast<std::size_t>(composed_offset_at(to, x_at(*line, at.text->offset)))};
 }
 
 std::vector<compose::SelectionQuad> cell_selection_quads(const compose::ComposedStory& story,
