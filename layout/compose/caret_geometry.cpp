@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 #include "layout/compose/word_chars.hpp"
 #include "layout/model/style_resolve.hpp"
@@ -331,19 +332,11 @@ TextPos step_word(const model::BlockList& blocks, TextPos at, bool forward) {
     return {at.paragraph, word_step_back(text, offset)};
 }
 
-TextEditingState caret_word_range(const model::Document& document, TextEditingState state) {
-    if (!state.active) return state;
-    const auto story = std::find_if(document.stories.begin(), document.stories.end(),
-                                    [&](const auto& s) { return s->id == state.story; });
-    if (story == document.stories.end()) return state;
-    const TextPos caret = state.caret;
-    const model::Para* para = para_at((*story)->blocks, caret.paragraph);
-    if (para == nullptr) {
-        state.anchor = caret;
-        return state;
-    }
+std::pair<TextPos, TextPos> word_range(const model::BlockList& blocks, TextPos at) {
+    const model::Para* para = para_at(blocks, at.paragraph);
+    if (para == nullptr) return {at, at};
     const std::string text = model::paragraph_text(*para);
-    const std::size_t e = snap_offset(text, caret.offset);
+    const std::size_t e = snap_offset(text, at.offset);
     std::size_t start = e;
     while (start > 0 && is_word_char(char_at(text, previous_char_start(text, start)))) {
         start = previous_char_start(text, start);
@@ -351,8 +344,20 @@ TextEditingState caret_word_range(const model::Document& document, TextEditingSt
     std::size_t finish = e;
     std::size_t length = 0;
     while (finish < text.size() && is_word_char(char_at(text, finish, &length))) finish += length;
-    state.anchor = {caret.paragraph, start};
-    state.caret = {caret.paragraph, finish};
+    return {{at.paragraph, start}, {at.paragraph, finish}};
+}
+
+std::pair<TextPos, TextPos> paragraph_range(const model::BlockList& blocks, std::size_t paragraph) {
+    const model::Para* para = para_at(blocks, paragraph);
+    return {{paragraph, 0}, {paragraph, para ? model::paragraph_text_length(*para) : 0}};
+}
+
+TextEditingState caret_word_range(const model::Document& document, TextEditingState state) {
+    if (!state.active) return state;
+    const auto story = std::find_if(document.stories.begin(), document.stories.end(),
+                                    [&](const auto& s) { return s->id == state.story; });
+    if (story == document.stories.end()) return state;
+    std::tie(state.anchor, state.caret) = word_range((*story)->blocks, state.caret);
     return state;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry/point.hpp"
@@ -80,6 +81,11 @@ struct TextEditingState {
     TextPos caret;
     friend bool operator==(const TextEditingState&, const TextEditingState&) = default;
 };
+
+// The word at the position, from its start to its end; off a paragraph, the position alone.
+std::pair<TextPos, TextPos> word_range(const model::BlockList& blocks, TextPos at);
+// The whole paragraph, from its start to its end; a table block gives its start alone.
+std::pair<TextPos, TextPos> paragraph_range(const model::BlockList& blocks, std::size_t paragraph);
 
 // Selects the word at the caret; an inactive state, or one whose story is gone, comes back unchanged.
 TextEditingState caret_word_range(const model::Document& document, TextEditingState state);

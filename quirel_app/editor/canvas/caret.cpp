@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <variant>
 
 #include "layout/compose/caret_geometry.hpp"
@@ -133,11 +134,8 @@ void select_paragraph(Editor& editor) {
     if (tab == nullptr || !tab->caret) return;
     const model::Story* story = model::find_story(tab->history().current_state().layout, tab->caret->story);
     if (story == nullptr) return;
-    const std::size_t p = tab->caret->head.paragraph;
-    const model::Para* para =
-        p < story->blocks.size() ? std::get_if<model::Para>(&story->blocks[p]) : nullptr;
-    tab->caret->anchor = {p, 0};
-    tab->caret->head = {p, para ? model::paragraph_text_length(*para) : 0};
+    std::tie(tab->caret->anchor, tab->caret->head) =
+        compose::paragraph_range(story->blocks, tab->caret->head.paragraph);
 }
 
 void end_text_editing(Editor& editor, EditorContext& cx) {

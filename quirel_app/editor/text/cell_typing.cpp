@@ -216,21 +216,10 @@ void select_at_cell_caret(Editor& editor, bool paragraph, EditorContext& cx) {
     if (!blocks) return;
     const CellSelection& cell = *editor.current()->cell_selection;
     const TextPos at = *cell.text;
-    if (paragraph) {
-        const auto* para =
-            at.paragraph < blocks->size() ? std::get_if<model::Para>(&(*blocks)[at.paragraph]) : nullptr;
-        return select_in_cell(editor, {at.paragraph, 0},
-                              {at.paragraph, para ? model::paragraph_text_length(*para) : 0}, cx);
-    }
-    // The body text's word rule, over the cell's text as a story of its own.
-    model::Story story;
-    story.id = cell.story;
-    story.blocks = *blocks;
-    model::Document text;
-    text.stories.push_back(base::Cow<model::Story>(std::move(story)));
-    const layout::compose::TextEditingState word =
-        layout::compose::caret_word_range(text, {true, cell.story, at, at});
-    select_in_cell(editor, word.anchor, word.caret, cx);
+    // The body text's word and paragraph rules, over the cell's text.
+    const auto [from, to] = paragraph ? layout::compose::paragraph_range(*blocks, at.paragraph)
+                                      : layout::compose::word_range(*blocks, at);
+    select_in_cell(editor, from, to, cx);
 }
 
 std::string cell_selected_text(const Editor& editor) {
