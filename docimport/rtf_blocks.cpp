@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -281,12 +282,60 @@ void end_rtf_nested_row(RtfBlocks& blocks) {
     nested.table.rows.push_back(std::move(row));
 }
 
-void add_rtf_cell_edge(RtfBlocks& blocks, std::int32_t edge) {
-    blocks.cell_edges.push_back(edge);
+namespace {
+
+using RowWordRead = void (*)(RtfBlocks&, std::optional<std::int32_t>, const std::optional<ImportColour>&);
+
+void start_row_definition(RtfBlocks& blocks, std::optional<std::int32_t>,
+                          const std::optional<ImportColour>&) {
+    blocks.cell_edges.clear();
+    blocks.cell_merges.clear();
+    blocks.next_merge = {};
+    blocks.cell_shadings.clear();
+    blocks.next_shading = {};
+    blocks.header_row = false;
+    blocks.row_start = {};
+}
+
+// "cellx": the cell definition ends at the edge.
+void add_cell_edge(RtfBlocks& blocks, std::optional<std::int32_t> edge, const std::optional<ImportColour>&) {
+    blocks.cell_edges.push_back(edge.value_or(0));
     blocks.cell_merges.push_back(blocks.next_merge);
     blocks.next_merge = {};
     blocks.cell_shadings.push_back(blocks.next_shading.colour());
     blocks.next_shading = {};
+}
+
+constexpr std::pair<std::string_view, RowWordRead> kRowWords[] = {
+    {"trowd", start_row_definition},
+    {"trleft", [](RtfBlocks& b, auto n, const auto&) { b.row_start.left = n.value_or(0); }},
+    {"trwWidthB", [](RtfBlocks& b, auto n, const auto&) { b.row_start.before = n.value_or(0); }},
+    // 3: the width is in twentieths of a point, as the cells' edges are.
+    {"trftsWidthB", [](RtfBlocks& b, auto n, const auto&) { b.row_start.before_in_twips = n == 3; }},
+    {"cellx", add_cell_edge},
+    {"clmgf", [](RtfBlocks& b, auto, const auto&) { b.next_merge.first = true; }},
+    {"clmrg", [](RtfBlocks& b, auto, const auto&) { b.next_merge.next = true; }},
+    {"clvmgf", [](RtfBlocks& b, auto, const auto&) { b.next_merge.top = true; }},
+    {"clvmrg", [](RtfBlocks& b, auto, const auto&) { b.next_merge.below = true; }},
+    {"clcbpat", [](RtfBlocks& b, auto, const auto& c) { b.next_shading.background = c; }},
+    {"clcbpatraw", [](RtfBlocks& b, auto, const auto& c) { b.next_shading.background = c; }},
+    {"clcfpat", [](RtfBlocks& b, auto, const auto& c) { b.next_shading.pattern = c; }},
+    {"clcfpatraw", [](RtfBlocks& b, auto, const auto& c) { b.next_shading.pattern = c; }},
+    {"clshdng", [](RtfBlocks& b, auto n, const auto&) { b.next_shading.shade = n.value_or(0); }},
+    {"clshdngraw", [](RtfBlocks& b, auto n, const auto&) { b.next_shading.shade = n.value_or(0); }},
+    {"trhdr", [](RtfBlocks& b, auto, const auto&) { b.header_row = true; }},
+};
+
+}  // namespace
+
+bool read_rtf_row_definition(RtfBlocks& blocks, std::string_view word, std::optional<std::int32_t> number,
+                             const std::optional<ImportColour>& colour) {
+    const auto* found = std::find_if(std::begin(kRowWords), std::end(kRowWords),
+                                     [&](const auto& entry) { return entry.first == word; });
+    if (found == std::end(kRowWords)) return false;
+    // A nested table's row keeps its cells as they come, without a definition.
+    if (blocks.props.nesting <= 1) found->second(blocks, number, colour);
+    return true;
 }
 
 void add_rtf_picture_data(RtfBlocks& blocks, std::string_view hex_text) {

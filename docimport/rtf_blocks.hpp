@@ -136,8 +136,10 @@ void close_rtf_text_box(RtfBlocks& blocks);
 // "nestcell" and "nestrow": a cell and a row of a table nested in a cell end.
 void end_rtf_nested_cell(RtfBlocks& blocks);
 void end_rtf_nested_row(RtfBlocks& blocks);
-// "cellx": the cell definition ends at `edge`.
-void add_rtf_cell_edge(RtfBlocks& blocks, std::int32_t edge);
+// A word of a row's definition ("trowd", "cellx", a cell's merge or shading, ...), with its number and the
+// colour the number names; false for any other word.
+bool read_rtf_row_definition(RtfBlocks& blocks, std::string_view word, std::optional<std::int32_t> number,
+                             const std::optional<ImportColour>& colour);
 // Hexadecimal picture text, or raw bytes after "bin".
 void add_rtf_picture_data(RtfBlocks& blocks, std::string_view hex_text);
 void add_rtf_picture_bytes(RtfBlocks& blocks, std::string_view bytes);

@@ -572,45 +572,7 @@ class RtfReader {
         } else if (word == "itap") {
             blocks_.props.nesting = static_cast<std::uint8_t>(std::clamp(number.value_or(1), 0, 32));
             if (blocks_.props.nesting > 0) blocks_.props.in_table = true;
-        } else if (blocks_.props.nesting > 1 &&
-                   (word == "trowd" || word == "cellx" || word == "trhdr" || word == "trleft" ||
-                    word == "trwWidthB" || word == "trftsWidthB" || word.starts_with("clm") ||
-                    word.starts_with("clvm") || word.starts_with("clcbpat") || word.starts_with("clcfpat") ||
-                    word.starts_with("clshdng"))) {
-            // The definition of a nested table's row, which keeps its cells as they come.
-        } else if (word == "trowd") {
-            blocks_.cell_edges.clear();
-            blocks_.cell_merges.clear();
-            blocks_.next_merge = {};
-            blocks_.cell_shadings.clear();
-            blocks_.next_shading = {};
-            blocks_.header_row = false;
-            blocks_.row_start = {};
-        } else if (word == "trleft") {
-            blocks_.row_start.left = number.value_or(0);
-        } else if (word == "trwWidthB") {
-            blocks_.row_start.before = number.value_or(0);
-        } else if (word == "trftsWidthB") {
-            // 3: the width is in twentieths of a point, as the cells' edges are.
-            blocks_.row_start.before_in_twips = number == 3;
-        } else if (word == "cellx") {
-            add_rtf_cell_edge(blocks_, number.value_or(0));
-        } else if (word == "clmgf") {
-            blocks_.next_merge.first = true;
-        } else if (word == "clmrg") {
-            blocks_.next_merge.next = true;
-        } else if (word == "clvmgf") {
-            blocks_.next_merge.top = true;
-        } else if (word == "clvmrg") {
-            blocks_.next_merge.below = true;
-        } else if (word == "clcbpat" || word == "clcbpatraw") {
-            blocks_.next_shading.background = colour_at(number);
-        } else if (word == "clcfpat" || word == "clcfpatraw") {
-            blocks_.next_shading.pattern = colour_at(number);
-        } else if (word == "clshdng" || word == "clshdngraw") {
-            blocks_.next_shading.shade = number.value_or(0);
-        } else if (word == "trhdr") {
-            blocks_.header_row = true;
+        } else if (read_rtf_row_definition(blocks_, word, number, colour_at(number))) {
         } else if (word == "cell") {
             end_rtf_cell(blocks_);
         } else if (word == "row") {
