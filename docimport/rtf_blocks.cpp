@@ -218,14 +218,8 @@ void end_rtf_row(RtfBlocks& blocks) {
         row.header = !runs.empty() &&
                      std::all_of(runs.begin(), runs.end(), [](const ImportRun& r) { return r.flags.bold; });
     }
-    if (table.rows.empty() && blocks.cell_edges.size() == cells.size()) {
-        std::int64_t previous = blocks.row_start.edge();
-        for (const std::int32_t edge : blocks.cell_edges) {
-            const std::int64_t width = static_cast<std::int64_t>(edge) - previous;
-            table.column_widths.push_back(width < 2 ? 1.0f : static_cast<float>(width));
-            previous = edge;
-        }
-    }
+    if (table.rows.empty() && blocks.cell_edges.size() == cells.size())
+        table.column_widths = widths_between(blocks.row_start.edge(), blocks.cell_edges);
     row.cells = merge_rtf_row_cells(blocks, std::move(cells));
     table.rows.push_back(std::move(row));
     blocks.props.in_table = false;

@@ -44,6 +44,18 @@ std::vector<ImportCell> merge_rtf_row_cells(RtfBlocks& blocks, std::vector<Impor
     return out;
 }
 
+std::vector<float> widths_between(std::int64_t left, std::span<const std::int32_t> edges) {
+    std::vector<float> widths;
+    widths.reserve(edges.size());
+    std::int64_t previous = left;
+    for (const std::int32_t edge : edges) {
+        const std::int64_t width = static_cast<std::int64_t>(edge) - previous;
+        widths.push_back(width < 2 ? 1.0f : static_cast<float>(width));
+        previous = edge;
+    }
+    return widths;
+}
+
 void fit_rtf_table_grid(RtfBlocks& blocks) {
     ImportTable& table = *blocks.pending_table;
     if (!blocks.edges_known || blocks.row_edges.size() != table.rows.size()) return;
@@ -63,7 +75,8 @@ void fit_rtf_table_grid(RtfBlocks& blocks) {
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         std::vector<ImportCell>& cells = table.rows[r].cells;
         const std::vector<std::int32_t>& ends = blocks.row_edges[r].cells;
-        auto from = std::upper_bound(grid.begin(), grid.end(), blocks.row_edges[r].left);
+        const auto start = std::upper_bound(grid.begin(), grid.end(), blocks.row_edges[r].left);
+        auto from = start;
         for (std::size_t i = 0; i < cells.size() && i < ends.size(); ++i) {
             const auto to = std::upper_bound(from, grid.end(), ends[i]);
             const auto columns = static_cast<std::uint64_t>(std::max<std::ptrdiff_t>(to - from, 1));
@@ -72,9 +85,7 @@ void fit_rtf_table_grid(RtfBlocks& blocks) {
             cells[i].colspan = colspan;
             from = to;
         }
-        if (const auto gap =
-                std::upper_bound(grid.begin(), grid.end(), blocks.row_edges[r].left) - grid.begin();
-            gap > 0) {
+        if (const auto gap = start - grid.begin(); gap > 0) {
             ImportCell empty;
             empty.colspan = static_cast<std::uint16_t>(std::min<std::ptrdiff_t>(gap, UINT16_MAX));
             cells.insert(cells.begin(), std::move(empty));
@@ -82,13 +93,7 @@ void fit_rtf_table_grid(RtfBlocks& blocks) {
         }
     }
     if (!widened) return;
-    table.column_widths.clear();
-    std::int64_t previous = table_left;
-    for (const std::int32_t edge : grid) {
-        const std::int64_t width = static_cast<std::int64_t>(edge) - previous;
-        table.column_widths.push_back(width < 2 ? 1.0f : static_cast<float>(width));
-        previous = edge;
-    }
+    table.column_widths = widths_between(table_left, grid);
 }
 
 }  // namespace docimport
