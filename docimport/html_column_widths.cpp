@@ -5,11 +5,6 @@
 #include "docimport/xml_tree.hpp"
 
 namespace docimport {
-namespace {
-
-constexpr std::uint64_t kMostColumns = 1000;
-
-}  // namespace
 
 void HtmlColumnWidths::set(std::vector<std::optional<HtmlWidth>>& widths, std::uint64_t column,
                            HtmlWidth width) {

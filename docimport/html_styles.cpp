@@ -8,6 +8,7 @@
 
 #include "docimport/css_colour.hpp"
 #include "docimport/import_colour.hpp"
+#include "docimport/length_units.hpp"
 #include "docimport/unicode_space.hpp"
 
 namespace docimport {
@@ -191,12 +192,6 @@ std::optional<float> picture_length(HtmlAttributes attributes, std::string_view 
 }
 
 std::optional<HtmlWidth> html_width(HtmlAttributes attributes) {
-    static constexpr std::array<std::pair<std::string_view, float>, 6> kUnits = {{{"%", 1.0f},
-                                                                                  {"px", 0.75f},
-                                                                                  {"pt", 1.0f},
-                                                                                  {"in", 72.0f},
-                                                                                  {"cm", 72.0f / 2.54f},
-                                                                                  {"mm", 72.0f / 25.4f}}};
     std::optional<std::string> text = style_property(attributes, "width");
     if (!text) {
         const auto attribute = attribute_value(attributes, "width");
@@ -205,12 +200,15 @@ std::optional<HtmlWidth> html_width(HtmlAttributes attributes) {
     }
     std::string_view number = *text;
     float scale = 0.75f;  // a bare number is in pixels
-    bool percent = false;
-    for (const auto& [unit, points] : kUnits) {
-        if (!number.ends_with(unit)) continue;
+    const bool percent = number.ends_with('%');
+    if (percent) {
+        number.remove_suffix(1);
+        scale = 1.0f;
+    }
+    for (const auto& [unit, points] : kLengthUnits) {
+        if (percent || !number.ends_with(unit)) continue;
         number.remove_suffix(unit.size());
         scale = points;
-        percent = unit == "%";
         break;
     }
     const auto value = parse_float(trim_white_space(number));

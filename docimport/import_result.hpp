@@ -93,6 +93,9 @@ struct ImportRow {
     bool operator==(const ImportRow&) const = default;
 };
 
+// The most columns a table is read with; columns past them are dropped.
+inline constexpr std::uint64_t kMostColumns = 1000;
+
 struct ImportTable {
     std::vector<ImportRow> rows;
     std::vector<float> column_widths;

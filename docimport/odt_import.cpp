@@ -283,7 +283,6 @@ class OdtImport {
     // The style of each column, in order, the repeated ones as often as they stand.
     static void collect_column_styles(pugi::xml_node element,
                                       std::vector<std::optional<std::string>>& styles) {
-        constexpr std::size_t kMostColumns = 1000;
         for (pugi::xml_node child : element.children()) {
             if (is_named(child, "table-column")) {
                 const std::uint64_t repeated = span_attribute(child, "number-columns-repeated", kMostColumns);

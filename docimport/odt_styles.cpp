@@ -9,6 +9,7 @@
 
 #include "base/utf8.hpp"
 #include "docimport/import_colour.hpp"
+#include "docimport/length_units.hpp"
 #include "docimport/list_labels.hpp"
 #include "docimport/style_roles.hpp"
 
@@ -88,13 +89,7 @@ std::optional<float> finite_number(std::string_view text) {
 
 // A length as ODF writes one ("0.3937in", "1cm", "12pt"), in points.
 std::optional<float> length_points(std::string_view text) {
-    static constexpr std::array<std::pair<std::string_view, float>, 6> kUnits = {{{"in", 72.0f},
-                                                                                  {"cm", 72.0f / 2.54f},
-                                                                                  {"mm", 72.0f / 25.4f},
-                                                                                  {"pt", 1.0f},
-                                                                                  {"pc", 12.0f},
-                                                                                  {"px", 0.75f}}};
-    for (const auto& [unit, points] : kUnits) {
+    for (const auto& [unit, points] : kLengthUnits) {
         if (!text.ends_with(unit)) continue;
         const auto value = finite_number(text.substr(0, text.size() - unit.size()));
         if (!value) return std::nullopt;

@@ -137,6 +137,7 @@ TEST(HtmlImport, TablesKeepTheColumnWidthsThePageGives) {
          "</td></tr><tr><td colspan=2>c</td></tr>",
          {118.8f, 332.2f}},
         {"shares", "<tr><td width='30%'>a</td><td width='70%'>b</td></tr>", {30, 70}},
+        {"picas", "<tr><td style='width: 3pc'>a</td><td style='width: 2pc'>b</td></tr>", {36, 24}},
         {"a cell below gives what the first row leaves out",
          "<tr><td colspan=2>a</td></tr><tr><td width=50>b</td><td width=150>c</td></tr>",
          {37.5f, 112.5f}},
