@@ -2,6 +2,8 @@
 
 #include <unordered_set>
 
+#include "layout/model/block_paragraphs.hpp"
+
 namespace layout::model {
 namespace {
 
@@ -122,15 +124,8 @@ std::vector<const Item*> all_items(const Document& document) {
         for (const Item& item : *master.right.items) collect_items(item, out);
     }
     for (const Cow<Story>& story : document.stories) {
-        for (const Block& block : story->blocks) {
-            if (const auto* para = std::get_if<Para>(&block)) {
-                collect_anchored(para->runs, out);
-            } else {
-                for (const Cell& cell : std::get<Table>(block).cells) {
-                    for (const Para& p : cell.paragraphs) collect_anchored(p.runs, out);
-                }
-            }
-        }
+        for (const Block& block : story->blocks)
+            for_each_paragraph(block, [&](const Para& para) { collect_anchored(para.runs, out); });
     }
     return out;
 }
