@@ -5,13 +5,16 @@
 #include "docimport/xml_tree.hpp"
 
 namespace docimport {
+namespace {
 
-void HtmlColumnWidths::set(std::vector<std::optional<HtmlWidth>>& widths, std::uint64_t column,
-                           HtmlWidth width) {
+// A column keeps the first width it is given; columns past the limit take none.
+void keep_first_width(std::vector<std::optional<HtmlWidth>>& widths, std::uint64_t column, HtmlWidth width) {
     if (column >= kMostColumns) return;
     if (widths.size() <= column) widths.resize(column + 1);
     if (!widths[column]) widths[column] = width;
 }
+
+}  // namespace
 
 void HtmlColumnWidths::add_col(HtmlAttributes attributes) {
     const auto span_text = attribute_value(attributes, "span");
@@ -19,13 +22,13 @@ void HtmlColumnWidths::add_col(HtmlAttributes attributes) {
     const std::uint64_t columns = span && *span > 0 ? *span : 1;
     const auto width = html_width(attributes);
     for (std::uint64_t i = 0; i < columns && next_col_ < kMostColumns; ++i, ++next_col_) {
-        if (width) set(by_cols_, next_col_, *width);
+        if (width) keep_first_width(by_cols_, next_col_, *width);
     }
 }
 
 void HtmlColumnWidths::add_cell(std::uint64_t column, std::uint16_t colspan, HtmlAttributes attributes) {
     if (colspan != 1) return;
-    if (const auto width = html_width(attributes)) set(by_cells_, column, *width);
+    if (const auto width = html_width(attributes)) keep_first_width(by_cells_, column, *width);
 }
 
 std::vector<float> HtmlColumnWidths::widths(std::uint64_t columns) const {

@@ -21,8 +21,6 @@ class HtmlColumnWidths {
     std::vector<float> widths(std::uint64_t columns) const;
 
   private:
-    void set(std::vector<std::optional<HtmlWidth>>& widths, std::uint64_t column, HtmlWidth width);
-
     std::vector<std::optional<HtmlWidth>> by_cols_;
     std::vector<std::optional<HtmlWidth>> by_cells_;
     std::uint64_t next_col_ = 0;

@@ -22,22 +22,18 @@ void drop_relative_entries(const char* name) {
     if (value == nullptr) return;
     const std::string_view list(value);
     std::string kept;
-    bool dropped = false;
     for (std::size_t start = 0; start <= list.size();) {
         const std::size_t end = std::min(list.find(':', start), list.size());
         const std::string_view entry = list.substr(start, end - start);
         if (is_absolute(entry)) {
             if (!kept.empty()) kept += ':';
             kept += entry;
-        } else {
-            dropped = true;
         }
         start = end + 1;
     }
-    if (!dropped) return;
     if (kept.empty()) {
         ::unsetenv(name);
-    } else {
+    } else if (kept != list) {
         ::setenv(name, kept.c_str(), 1);
     }
 }

@@ -39,6 +39,7 @@ TEST(XdgEnvironment, RelativeFoldersAndListEntriesAreTakenOutAndAbsoluteOnesKept
         {"XDG_CACHE_HOME", std::nullopt, std::nullopt},
         {"XDG_DATA_DIRS", "share:/usr/local/share::/usr/share", "/usr/local/share:/usr/share"},
         {"XDG_DATA_DIRS", "share:.", std::nullopt},
+        {"XDG_DATA_DIRS", "", std::nullopt},
         {"XDG_DATA_DIRS", "/usr/share", "/usr/share"},
         {"XDG_CONFIG_DIRS", "/etc/xdg:etc", "/etc/xdg"},
     };
