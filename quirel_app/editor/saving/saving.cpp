@@ -1,5 +1,6 @@
 #include "quirel_app/editor/saving/saving.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "doc/document_title.hpp"
@@ -35,6 +36,14 @@ doc::ThumbnailSource first_page_thumbnail(layout::scene::SharedPageScene page) {
 
 SaveResult content_failure(std::string detail) {
     return std::unexpected(doc::SystemError::wrapping(doc::ProjectFileError::damaged(std::move(detail))));
+}
+
+// Writing over the file another tab shows would leave two tabs on one file, each one's next save
+// silently undoing the other's.
+bool open_in_another_tab(const Editor& editor, std::uint32_t serial, const std::filesystem::path& path) {
+    return std::ranges::any_of(editor.tabs, [&](const DocumentTab& tab) {
+        return tab.serial() != serial && tab.session.file_path && same_file(*tab.session.file_path, path);
+    });
 }
 
 }  // namespace
@@ -110,6 +119,13 @@ void save_to_path(Editor& editor, std::uint32_t serial, std::filesystem::path pa
                   tasks::FollowUp then, gui::Window& window, EditorContext& cx) {
     const auto index = tab_with_serial(editor, serial);
     if (!index) return;
+    if (open_in_another_tab(editor, serial, path)) {
+        ui::show_toast({std::string(texts::current_texts<texts::DocumentTexts>().save_over_open_tab),
+                        std::nullopt, true},
+                       cx.app());
+        cx.notify();
+        return;
+    }
     DocumentTab& tab = editor.tabs[*index];
     tasks::SaveNote note{serial, path, copy, tab.history().edit_count};
 

@@ -211,6 +211,40 @@ TEST_F(Saving, SaveACopyChangesOnlyTheRecentList) {
     EXPECT_EQ(toast()->message, "Saved.");
 }
 
+TEST_F(Saving, SaveAsOrACopyOverTheFileAnotherTabShowsWritesNothing) {
+    const auto shown = folder.path() / "Shown.qrld";
+    open();
+    run([&](Editor& e, gui::Window&, EditorContext&) { e.current()->session.file_path = shown; });
+    open();
+    edit();
+    const auto answer = [&](const std::filesystem::path& path) {
+        panels->answer_save(gui_kit::SavePanelResult(path));
+        settle();
+    };
+    for (const auto& path : {shown, folder.path() / "." / "Shown.qrld", folder.path() / "Shown"}) {
+        save(true);
+        answer(path);
+        ASSERT_TRUE(toast()) << path;
+        EXPECT_EQ(toast()->message,
+                  "This file is open in another tab. Close it there first, or choose another name.");
+        EXPECT_TRUE(toast()->sticky);
+    }
+    run([&](Editor& e, gui::Window& w, EditorContext& cx) { save_copy(e, e.current()->serial(), w, cx); });
+    h.app.run_until_idle();
+    answer(shown);
+    {
+        std::lock_guard lock(writer->mutex);
+        EXPECT_TRUE(writer->written.empty());
+    }
+    EXPECT_FALSE(tab().session.file_path);
+    EXPECT_FALSE(saved());
+
+    save(true);
+    answer(folder.path() / "Other.qrld");
+    ASSERT_TRUE(wrote(1));
+    EXPECT_EQ(tab().session.file_path, folder.path() / "Other.qrld");
+}
+
 TEST_F(Saving, AFailedWriteShowsTheStickyReasonAndTheWaitingCloseDoesNotHappen) {
     open();
     edit();
