@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "base/utf8.hpp"
+#include "layout/compose/story_queries.hpp"
 #include "layout/model/page_geometry.hpp"
+#include "layout/model/story_text.hpp"
 #include "quirel_app/editor/look/appearance.hpp"
 #include "shell/ai/approval.hpp"
 #include "texts/areas/ai_tools.hpp"
@@ -91,13 +93,23 @@ std::vector<std::string> lines_of(std::string_view text) {
 }  // namespace
 
 ApprovalTexts place_text_texts(const PlaceTextArgs& args, const model::ParagraphStyle& style,
-                               std::size_t paragraphs) {
-    const std::string_view summary =
-        args.mode == PlaceMode::append ? text().ai_tool_place_append : text().ai_tool_place_replace;
-    return {fill_placeholders(summary, {{"frame", number(args.frame)}}),
-            {fill_placeholders(text().ai_tool_paragraphs_in_style,
-                               {{"count", number(paragraphs)}, {"style", style_name(style)}})},
-            lines_of(args.text)};
+                               std::size_t paragraphs, const model::Story& story) {
+    const bool append = args.mode == PlaceMode::append;
+    ApprovalTexts texts{fill_placeholders(append ? text().ai_tool_place_append : text().ai_tool_place_replace,
+                                          {{"frame", number(args.frame)}}),
+                        {fill_placeholders(text().ai_tool_paragraphs_in_style,
+                                           {{"count", number(paragraphs)}, {"style", style_name(style)}})},
+                        lines_of(args.text)};
+    // The frame is one of the story's: what goes is the text of all of them.
+    if (!append) {
+        const std::size_t words =
+            layout::compose::count_words_chars(model::story_text_lines(story.blocks)).words;
+        texts.changes.push_back(fill_placeholders(
+            text().ai_tool_place_replaces_story,
+            {{"words", texts::plural_text(texts::current_texts<texts::PluralCatalogue>().words,
+                                          static_cast<std::uint32_t>(words))}}));
+    }
+    return texts;
 }
 
 ApprovalTexts style_texts(std::uint64_t story, std::uint64_t first, std::uint64_t last,
@@ -133,8 +145,11 @@ ApprovalTexts template_texts(const model::Document& document, std::span<const st
 }
 
 ApprovalTexts replace_texts(const ReplaceArgs& args, std::size_t matches) {
+    std::vector<std::string> changes{
+        fill_placeholders(text().ai_tool_match_count, {{"count", number(matches)}})};
+    if (args.pattern) changes.emplace_back(text().ai_tool_find_is_pattern);
     return {std::string(text().ai_tool_replace_summary),
-            {fill_placeholders(text().ai_tool_match_count, {{"count", number(matches)}})},
+            std::move(changes),
             {fill_placeholders(text().ai_tool_find_line, {{"text", args.find}}),
              fill_placeholders(text().ai_tool_replace_line, {{"text", args.replace}})}};
 }

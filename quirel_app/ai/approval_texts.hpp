@@ -18,8 +18,9 @@ struct ApprovalTexts {
     std::vector<std::string> preview;
 };
 
+// `story` is the one the frame shows, whose text a replacement takes out in every frame.
 ApprovalTexts place_text_texts(const PlaceTextArgs& args, const layout::model::ParagraphStyle& style,
-                               std::size_t paragraphs);
+                               std::size_t paragraphs, const layout::model::Story& story);
 ApprovalTexts style_texts(std::uint64_t story, std::uint64_t first, std::uint64_t last,
                           const layout::model::ParagraphStyle& style);
 ApprovalTexts insert_pages_texts(const layout::model::Document& document, std::optional<std::size_t> after,

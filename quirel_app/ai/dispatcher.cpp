@@ -208,7 +208,7 @@ CallOutcome place_text(const PlaceTextArgs& args, const InView& view) {
     const std::size_t kept = doc_format::block_count(view.document) - (append ? 0 : (*story)->blocks.size());
     if (kept + blocks.size() > doc_format::max_blocks)
         return refused({ToolErrorCode::too_large, "The text is too long for this document."});
-    return ask(place_text_texts(args, **style, blocks.size()),
+    return ask(place_text_texts(args, **style, blocks.size(), **story),
                PlaceTextEdit{args.text, args.style, (*story)->id, append}, view);
 }
 

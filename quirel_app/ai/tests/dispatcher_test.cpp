@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -143,6 +144,19 @@ TEST_F(Dispatcher, PlacedTextIsOneUndoStep) {
                                                  R"(,"text":"a\r\nb\n","style":"h1"})");
     const auto& ask = std::get<CallOutcome::Ask>(outcome.value);
     EXPECT_EQ(ask.request.summary, "Replace the text in frame " + std::to_string(story.frames[0]));
+    // The frame is one of several the story flows through: the dialog says all of its text goes.
+    ASSERT_GT(story.frames.size(), 1u);
+    std::uint64_t words = 0;
+    const Value listed_stories = data("list_stories");
+    for (const Value& listed : listed_stories.find("stories")->items()) {
+        if (listed.find("id")->as_u64() == id) words = listed.find("words")->as_u64();
+    }
+    ASSERT_GT(words, 1u);
+    EXPECT_EQ(
+        ask.request.changes,
+        (std::vector<std::string>{
+            "Paragraphs: 3, in the style “Title”",
+            fmt::format("It replaces the whole story: {} words, in every frame it flows through", words)}));
     EXPECT_EQ(ask.request.preview, (std::vector<std::string>{"a", "b", ""}));
     EXPECT_EQ(ask.request.document, std::optional<std::string>("Newsletter.qrld"));
     EXPECT_TRUE(ask.request.undoable);
@@ -169,6 +183,11 @@ TEST_F(Dispatcher, ReplacingCountsFirstAndAnswersTheCount) {
     const auto& ask = std::get<CallOutcome::Ask>(outcome.value);
     EXPECT_EQ(ask.request.changes, (std::vector<std::string>{"Matches: 3"}));
     EXPECT_EQ(ask.request.preview, (std::vector<std::string>{"Find: qx", "Replace with: y"}));
+    // A pattern is said to be one: "." finds every character, not full stops.
+    CallOutcome pattern = call("replace_text", R"({"find":"q[x]","replace":"","pattern":true})");
+    EXPECT_EQ(
+        std::get<CallOutcome::Ask>(pattern.value).request.changes,
+        (std::vector<std::string>{"Matches: 3", "The find text is a search pattern (regular expression)"}));
     const ToolResult result = run_change(std::move(outcome));
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->text, "Replaced 3 matches.");
