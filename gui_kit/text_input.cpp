@@ -263,12 +263,6 @@ void tell_focus_change(gui::App& app, const Entity& entity, bool focused, bool w
     });
 }
 
-// How far a multi-line input's lines can scroll in its rows.
-float greatest_scroll(const std::vector<VisualLine>& lines, int rows) {
-    return std::max(0.0f, static_cast<float>(lines.size()) * input_line_height -
-                              static_cast<float>(rows) * input_line_height);
-}
-
 // Scrolls a multi-line input's lines to `offset` as the wheel or its bar asks: the view stays there
 // while the caret stays where it was. False when it was there already.
 bool scroll_lines_to(const Entity& entity, float offset, gui::App& app) {
@@ -314,7 +308,9 @@ void add_line_scrolling(gui::Div& box, const Entity& entity, ScrollExtent lines,
 float scroll_to_caret_line(gui::App& app, const Entity& entity, const InputState& s,
                            const std::vector<VisualLine>& lines, int rows) {
     const auto& e = s.edit;
-    float scroll_y = std::min(s.scroll_y, greatest_scroll(lines, rows));
+    const ScrollExtent extent{static_cast<float>(rows) * input_line_height,
+                              static_cast<float>(lines.size()) * input_line_height};
+    float scroll_y = std::min(s.scroll_y, extent.greatest());
     const bool wheeled = s.wheeled == InputState::Wheeled{e.anchor, e.head, e.text.size()};
     if (!wheeled) {
         const float caret_top = static_cast<float>(line_of(lines, e.head)) * input_line_height;

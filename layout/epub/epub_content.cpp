@@ -640,7 +640,6 @@ std::string kept_spaces(std::string_view text, bool& after_space) {
     return out;
 }
 
-// The pictures of an object in the text, linked where the object or its run is.
 // The pictures of an object in the text, linked where the object leads, else where its run does: to an
 // address, or to what a page shows first.
 void anchored_html(const Document& document, const Run& run, const Item& item, EpubInlineState& state,

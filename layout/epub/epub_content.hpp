@@ -30,7 +30,6 @@ struct EpubContent {
     std::vector<BookPicture> pictures;
 };
 
-// Links to pages lead to `pages`.
 // The book's content, links to pages leading to `pages`, its text variables showing what they show with
 // the name and date of `job`.
 EpubContent build_epub_content(const layout::model::Document& document, const PageTargets& pages,

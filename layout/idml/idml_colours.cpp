@@ -135,9 +135,7 @@ std::optional<std::uint64_t> idml_tinted_swatch(IdmlReadState& state, std::uint6
     if (const auto found = state.tinted_swatches.find(key); found != state.tinted_swatches.end())
         return found->second;
     SwatchBook& book = state.document.swatches;
-    const Swatch* base = nullptr;
-    for (const Swatch& candidate : book.swatches)
-        if (candidate.id == swatch) base = &candidate;
+    const Swatch* base = find_swatch_by_id(book, swatch);
     if (!base || swatch_count(book) >= kMaxSwatches) return swatch;
     Swatch tinted;
     tinted.name =

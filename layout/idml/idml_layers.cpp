@@ -17,10 +17,6 @@ namespace {
 // As many as a saved document may hold.
 constexpr std::size_t kMaxLayers = 1000;
 
-const char* flag(bool on) {
-    return on ? "true" : "false";
-}
-
 bool flag_or(pugi::xml_node element, std::string_view name, bool otherwise) {
     const auto value = idml_attribute(element, name);
     return value ? *value == "true" : otherwise;
@@ -31,9 +27,10 @@ bool flag_or(pugi::xml_node element, std::string_view name, bool otherwise) {
 std::string idml_layer_elements(const Document& document) {
     std::string out;
     for (const Layer& layer : document.layers) {
-        out += fmt::format(
-            "<Layer Self=\"l{}\" Name=\"{}\" Visible=\"{}\" Locked=\"{}\" Printable=\"{}\"/>\n", layer.id,
-            escape_idml_text(layer.name), flag(layer.visible), flag(layer.locked), flag(layer.printable));
+        out +=
+            fmt::format("<Layer Self=\"l{}\" Name=\"{}\" Visible=\"{}\" Locked=\"{}\" Printable=\"{}\"/>\n",
+                        layer.id, escape_idml_text(layer.name), idml_flag(layer.visible),
+                        idml_flag(layer.locked), idml_flag(layer.printable));
     }
     return out;
 }

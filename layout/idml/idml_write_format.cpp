@@ -27,6 +27,10 @@ std::string idml_number(double value) {
     return fixed_number(value, 4);
 }
 
+const char* idml_flag(bool on) {
+    return on ? "true" : "false";
+}
+
 std::string idml_ratio(double value) {
     return fixed_number(value, 10);
 }

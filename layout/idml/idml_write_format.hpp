@@ -11,6 +11,9 @@ std::string idml_number(double value);
 // rotation would move a corner by hundredths of a point.
 std::string idml_ratio(double value);
 
+// An on/off attribute's value.
+const char* idml_flag(bool on);
+
 // Document text for an attribute value or element content.
 std::string escape_idml_text(std::string_view text);
 

@@ -31,10 +31,6 @@ constexpr std::string_view kContainer =
 
 using Part = std::pair<std::string, std::string>;
 
-const char* flag(bool value) {
-    return value ? "true" : "false";
-}
-
 // The end of a Page element: its ruler guides, in the page's own coordinates, then the closing tag.
 std::string page_end(const std::string& self, const std::vector<Guide>& guides) {
     if (guides.empty()) return "/>";
@@ -106,7 +102,7 @@ std::string preferences_part(const Setup& s) {
             "SlugTopOffset=\"{}\" SlugBottomOffset=\"{}\" SlugInsideOrLeftOffset=\"{}\" "
             "SlugRightOrOutsideOffset=\"{}\"/>\n<MarginPreference ColumnCount=\"{}\" ColumnGutter=\"{}\" "
             "Top=\"{}\" Bottom=\"{}\" Left=\"{}\" Right=\"{}\"/>\n",
-            n(s.width), n(s.height), flag(s.facing), n(s.bleed.top), n(s.bleed.bottom), n(s.bleed.left),
+            n(s.width), n(s.height), idml_flag(s.facing), n(s.bleed.top), n(s.bleed.bottom), n(s.bleed.left),
             n(s.bleed.right), n(s.slug.top), n(s.slug.bottom), n(s.slug.left), n(s.slug.right), s.columns,
             n(s.gutter), n(s.margins.top), n(s.margins.bottom), n(s.margins.inside), n(s.margins.outside)));
 }
