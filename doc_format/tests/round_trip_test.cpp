@@ -4,12 +4,10 @@
 #include <array>
 #include <string>
 
-#include "base/json_parse.hpp"
-#include "doc_format/content.hpp"
 #include "doc_format/document_json.hpp"
 #include "doc_format/limits.hpp"
-#include "doc_format/read_document.hpp"
 #include "doc_format/tests/document_generator.hpp"
+#include "doc_format/tests/round_trip.hpp"
 
 namespace doc_format {
 namespace {
@@ -37,22 +35,11 @@ TEST(RoundTrip, GeneratedDocumentsReadBackEqualAndWriteTheSameBytes) {
         ASSERT_TRUE(checked == document)
             << "the generator left the limits' ranges: " << first_difference(checked, document);
 
-        DocumentState state = document_from_layout(document);
-        auto first = write_content(state, {});
-        ASSERT_TRUE(first.has_value()) << first.error().to_string();
-        auto parsed = base::json::parse(first->content);
-        ASSERT_TRUE(parsed.has_value());
-        auto read = read_content(parsed->value, first->chunks);
-        ASSERT_TRUE(read.has_value()) << read.error();
-        EXPECT_TRUE(read->layout == document);
+        const auto trip = fixtures::round_trip(document);
+        ASSERT_TRUE(trip.has_value());
         // Pictures come back sharing the chunks' buffers rather than copies of them.
-        for (const auto& asset : read->layout.assets)
-            EXPECT_EQ(asset.data.shared(), first->chunks.begin()->second.bytes);
-
-        auto second = write_content(*read, {});
-        ASSERT_TRUE(second.has_value());
-        EXPECT_EQ(first->content, second->content);
-        EXPECT_EQ(first->chunks.size(), second->chunks.size());
+        for (const auto& asset : trip->read.layout.assets)
+            EXPECT_EQ(asset.data.shared(), trip->first.chunks.begin()->second.bytes);
     }
 }
 
