@@ -135,7 +135,11 @@ std::expected<void, ProjectFileError> run_background_journal(BackgroundJournalWr
     // clears a session folder that has none, so a journal whole before its record was lost when
     // the program died before the UI thread came to write it.
     write_recovery_info(write.session_number, write.record);
-    return write_journal(write.journal, write.contents);
+    auto written = write_journal(write.journal, write.contents);
+    // Failed before any write got through, the record names a copy that was never kept: every later
+    // start would offer it and fail to open it.
+    if (!written && !journal_has_state(write.journal.folder)) discard_recovery_files(write.session_number);
+    return written;
 }
 
 void finish_background_journal(DocumentSession& session, BackgroundJournalWrite write,

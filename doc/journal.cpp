@@ -62,6 +62,11 @@ std::optional<JournalFolder> open_journal_dir(std::int32_t n) {
     return open_journal_dir(recovery_folder(), n);
 }
 
+bool journal_has_state(const std::filesystem::path& journal_folder) {
+    struct stat info {};
+    return ::lstat((journal_folder / "state.json").c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 std::string journal_state_text(const doc_format::PackageManifest& manifest, const PackageContents& contents) {
     std::string text = "{\"manifest\":";
     doc_format::write_manifest_json(manifest, text);

@@ -40,6 +40,9 @@ std::optional<JournalFolder> open_journal_dir(std::int32_t n);
 std::expected<void, ProjectFileError> write_journal(JournalFolder& journal, const PackageContents& contents,
                                                     const FileReplacer& replace = {});
 
+// Whether the journal folder holds the state of a write that got through, as a start would restore it.
+bool journal_has_state(const std::filesystem::path& journal_folder);
+
 // The text of "state.json": {"manifest":...,"document":...,"parts":{...}} without white space.
 std::string journal_state_text(const doc_format::PackageManifest& manifest, const PackageContents& contents);
 

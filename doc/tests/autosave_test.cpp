@@ -138,6 +138,53 @@ TEST_F(AutosaveTest, AFailedWriteIsReportedAndDueAgain) {
     EXPECT_TRUE(journal_write_due(sessions[0], t0 + 72s));
 }
 
+// The record goes down before the journal. A write that fails before any got through (a full disk)
+// takes it away again, so no start offers a copy that was never kept; after one that got through, the
+// copy it kept stays offered.
+TEST_F(AutosaveTest, AFailedBackgroundWriteOffersOnlyACopyThatWasKept) {
+    DocumentSession session = open_session(8, "Letter");
+    edit(session, t0);
+    auto first = begin_background_journal(session, t0 + 40s);
+    ASSERT_TRUE(first.has_value());
+    std::filesystem::create_directories(first->journal.folder / "state.json");
+    const auto refused = run_background_journal(*first);
+    ASSERT_FALSE(refused.has_value());
+    finish_background_journal(session, std::move(*first), refused);
+    EXPECT_TRUE(list_recovery_entries(folder).empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "8.json"));
+
+    auto second = begin_background_journal(session, t0 + 80s);
+    ASSERT_TRUE(second.has_value());
+    const auto kept = run_background_journal(*second);
+    ASSERT_TRUE(kept.has_value());
+    finish_background_journal(session, std::move(*second), kept);
+
+    // A picture in a frame gives the next write a chunk to put where a file now stands in the way.
+    auto state = doc_format::clone_document_state(session.history.current_state());
+    layout::model::PictureAsset picture;
+    picture.id = 1;
+    picture.data = std::vector<std::uint8_t>{1, 2, 3};
+    state.layout.assets.push_back(picture);
+    layout::model::Item frame;
+    frame.id = 2;
+    frame.kind = layout::model::ImageFrame{picture.id, layout::model::ImageFit::Manual, {}, 1.0};
+    layout::model::Page page;
+    page.items.make_mut().push_back(frame);
+    state.layout.pages.push_back(page);
+    ASSERT_TRUE(commit_step(session.history, label, std::move(state), {}, t0 + 81s));
+    auto third = begin_background_journal(session, t0 + 120s);
+    ASSERT_TRUE(third.has_value());
+    std::filesystem::remove_all(third->journal.folder / "chunks");
+    write_file(third->journal.folder / "chunks", "in the way");
+    const auto failed = run_background_journal(*third);
+    ASSERT_FALSE(failed.has_value());
+    finish_background_journal(session, std::move(*third), failed);
+    const auto entries = list_recovery_entries(folder);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "Letter");
+    EXPECT_TRUE(read_journal(entries[0].document).has_value());
+}
+
 TEST_F(AutosaveTest, ABackgroundWriteOfADocumentSavedMeanwhileDiscardsItsFiles) {
     DocumentSession session = open_session(5, "Edited");
     edit(session, t0);
