@@ -217,6 +217,10 @@ struct GatheredStory {
 
 struct StoryCacheEntry {
     std::vector<std::uint64_t> frame_keys;
+    // The page of each frame and the frames' region count when last flowed: with both as before, the
+    // results in the frames after those whose keys changed still hold at the same region indices.
+    std::vector<std::uint64_t> frame_pages;
+    std::size_t region_count = 0;
     // By block, in chunks: a paragraph split or joined moves the chunks after it, not every later result.
     base::CowVector<BlockResult> blocks;
     std::size_t block_count = 0;  // the story's blocks when last laid out, placed or not

@@ -152,6 +152,7 @@ struct StaleTail {
     std::size_t count = 0;                                  // these many are kept
     std::size_t origin = 0;
     std::size_t reusable_from = SIZE_MAX;  // from this block on every key is that of the old block
+    std::size_t from_region = 0;           // only old results that start in this region or later hold
     std::ptrdiff_t shift = 0;              // blocks inserted (or, below zero, removed) before them
     bool resyncable = false;               // the flow may take the whole tail back once it meets it
     std::size_t resync_before = SIZE_MAX;  // blocks from here on may hold lines numbered as before a shift
@@ -169,7 +170,9 @@ struct StaleTail {
         const std::ptrdiff_t old = static_cast<std::ptrdiff_t>(block) - shift;
         if (old < static_cast<std::ptrdiff_t>(origin)) return nullptr;
         const std::size_t k = static_cast<std::size_t>(old) - origin;
-        return k < count ? &(*results)[origin + k] : nullptr;
+        if (k >= count) return nullptr;
+        const BlockResult& result = (*results)[origin + k];
+        return result.start.region >= from_region ? &result : nullptr;
     }
 };
 
@@ -345,6 +348,9 @@ RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std
     const std::size_t budget = 2 * inputs.size() + 8;
     std::size_t retries = 0;
     std::size_t laid = 0;
+    // Of those, the ones laid where the old results hold: before that region (in frames that changed) they
+    // must all be laid anyway, and the flow meets the old results soon after it.
+    std::size_t laid_where_kept = 0;
     RunEnd end = RunEnd::Done;
 
     // Once the run looks long enough, paragraphs are prepared ahead on worker threads. Where a cached
@@ -357,7 +363,7 @@ RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std
 
     std::size_t j = 0;
     while (j < inputs.size()) {
-        if (!ahead && may_prepare_ahead && !moving && laid >= warm_up &&
+        if (!ahead && may_prepare_ahead && !moving && laid_where_kept >= warm_up &&
             inputs.size() - j >= kShortestRunAhead) {
             if (!context.worker_fonts) context.worker_fonts = make_worker_fonts(context.fonts);
             ahead_from = j;
@@ -398,7 +404,10 @@ RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std
                                                                            at, carried, request, result)
                                   : text_engine::layout_paragraph(j, inputs[j], regions, at, carried, request,
                                                                   context.fonts, hyphenation, result);
-        if (!moved) ++laid;
+        if (!moved) {
+            ++laid;
+            if (starts[j].cursor.region >= stale.from_region) ++laid_where_kept;
+        }
         auto restore = [&](std::size_t k) {
             at = starts[k].cursor;
             carried = starts[k].carried;
@@ -457,17 +466,47 @@ void splice_results(base::CowVector<BlockResult>& old, std::size_t front, std::v
         old.erase(at, old.begin() + static_cast<std::ptrdiff_t>(kept_from));
 }
 
+// The first region from which the old results still hold: all of them when the frames are as before.
+// When only some frames changed (one moved, say) and every frame keeps its page and its regions' count,
+// those after the last changed one lay their lines as before from the same cursor, at the same region
+// indices. The pages must run in chain order too, or a paragraph that starts on a next page may go back
+// to a changed frame after them. None otherwise.
+std::optional<std::size_t> regions_kept_from(const FlowArguments& args, const StoryCacheEntry& entry,
+                                             bool frames_same) {
+    if (frames_same) return 0;
+    const std::vector<std::uint64_t>& keys = *args.frame_keys;
+    const std::vector<ChainFrame>& chain = *args.chain;
+    if (entry.frame_keys.size() != keys.size() || entry.frame_pages.size() != chain.size() ||
+        entry.region_count != args.regions->size())
+        return std::nullopt;
+    for (std::size_t f = 0; f < chain.size(); ++f)
+        if (entry.frame_pages[f] != chain[f].page_index ||
+            (f > 0 && chain[f].page_index < chain[f - 1].page_index))
+            return std::nullopt;
+    std::size_t changed_before = keys.size();
+    while (changed_before > 0 && keys[changed_before - 1] == entry.frame_keys[changed_before - 1])
+        --changed_before;
+    const auto& regions = *args.regions;
+    const auto kept = std::ranges::find_if(
+        regions, [&](const text_engine::ColumnRect& region) { return region.frame >= changed_before; });
+    return static_cast<std::size_t>(kept - regions.begin());
+}
+
 // The old results from block b + 1 on that the flow may meet again, shifted by blocks inserted or
-// removed before the unchanged ones at the end.
+// removed before the unchanged ones at the end, that lie where the frames are as before.
 void find_stale_tail(const LayoutContext& context, const FlowArguments& args, const StoryCacheEntry& entry,
                      const base::CowVector<BlockResult>& old, std::size_t b, std::ptrdiff_t shift,
                      std::size_t keyed_back, bool frames_same, const std::optional<DeferredFlow>& deferred,
                      StaleTail& stale) {
+    // An unfinished flow's results after changed frames are an older composition's: none is taken back.
+    const std::optional<std::size_t> kept_regions =
+        deferred && !frames_same ? std::nullopt : regions_kept_from(args, entry, frames_same);
     const std::size_t count = args.blocks->size();
     const std::size_t old_count = old.size();
     const std::ptrdiff_t aligned = static_cast<std::ptrdiff_t>(old_count) + shift;
-    if (frames_same && b + 1 < old_count && aligned > 0 && aligned <= static_cast<std::ptrdiff_t>(count)) {
+    if (kept_regions && b + 1 < old_count && aligned > 0 && aligned <= static_cast<std::ptrdiff_t>(count)) {
         stale.origin = b + 1;
+        stale.from_region = *kept_regions;
         // Those known to hold their keys are not compared again; they are counted from the story's end,
         // past which lie the blocks no result reached.
         const std::size_t unreached = count - static_cast<std::size_t>(aligned);
@@ -492,6 +531,14 @@ void find_stale_tail(const LayoutContext& context, const FlowArguments& args, co
         stale.results = &old;
         stale.count = old_count - stale.origin;
     }
+}
+
+// The frames this flow lays into, as the next one compares them.
+void note_frames(const FlowArguments& args, StoryCacheEntry& entry) {
+    entry.frame_keys = *args.frame_keys;
+    entry.frame_pages.resize(args.chain->size());
+    for (std::size_t f = 0; f < args.chain->size(); ++f) entry.frame_pages[f] = (*args.chain)[f].page_index;
+    entry.region_count = args.regions->size();
 }
 
 }  // namespace
@@ -547,7 +594,7 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
         splice_results(old, front, std::exchange(fresh, {}), stale.kept_from);
         entry.blocks = std::move(old);
     };
-    entry.frame_keys = *args.frame_keys;
+    note_frames(args, entry);
     entry.overset = false;
     std::vector<TextRegion> made;
     if (args.text_regions == nullptr) made = text_engine::frame_column_regions(*args.frames);

@@ -314,6 +314,26 @@ bool gather_in_place(ComposedStory& out, GatheredStory& last, const StoryLines& 
     return true;
 }
 
+// The frames placed otherwise than in the last gathering, when none holds lines of a result the flows did
+// not change: each lies after the frames of the results before the change and before those of the results
+// after it. Those results then keep their placements and bottoms. None otherwise.
+std::optional<std::vector<std::size_t>> frames_moved_apart(const GatheredStory& last, const BuiltFrames& now,
+                                                           const ChangedResults& change) {
+    const std::vector<ChainFrame>& before = last.frames->chain;
+    if (before.size() != now.chain.size()) return std::nullopt;
+    const auto front = lines_before(last.blocks, change.from);
+    const auto back = lines_from(last.blocks, change.to_old);
+    const std::uint64_t first_free = front ? last.blocks[*front].last_frame + 1 : 0;
+    const std::uint64_t back_from = back ? last.blocks[*back].first_frame : UINT64_MAX;
+    std::vector<std::size_t> moved;
+    for (std::size_t f = 0; f < before.size(); ++f) {
+        if (before[f] == now.chain[f]) continue;
+        if (f < first_free || f >= back_from) return std::nullopt;
+        moved.push_back(f);
+    }
+    return moved;
+}
+
 // The result gathered again from the last one, reading only the changed results and, for the content
 // bottoms of the frames they reach, the results beside them in those frames. False when the last
 // gathering does not fit the results now or their lines leave frame order; then nothing was changed.
@@ -324,12 +344,6 @@ bool gather_changes(ComposedStory& out, StoryCacheEntry& entry, std::size_t bloc
     const std::size_t results = entry.blocks.size();
     if (!entry.gathered || !entry.gathered->in_frame_order || results > block_count) return false;
     GatheredStory& last = *entry.gathered;
-    if (last.frames != built) {
-        if (!renumbered_from || last.frames.get() != renumbered_from) return false;
-        // Taken over whole even if the rest turns out not to fit: the walk over every block replaces it.
-        follow_pages(last, chain);
-        last.frames = built;
-    }
     const std::size_t before = last.blocks.size();
     const ChangedResults change = entry.changed.value_or(ChangedResults{before, before, before});
     if (change.from > change.to_old || change.to_old > before || change.to_new > results ||
@@ -337,6 +351,18 @@ bool gather_changes(ComposedStory& out, StoryCacheEntry& entry, std::size_t bloc
         return false;
     for (std::size_t i = change.from; i < change.to_new; ++i)
         if (!std::holds_alternative<BlockLines>(entry.blocks[i].content)) return false;
+    std::vector<std::size_t> moved_frames;
+    if (last.frames != built) {
+        if (renumbered_from && last.frames.get() == renumbered_from) {
+            // Taken over whole even if the rest turns out not to fit: the walk over every block replaces it.
+            follow_pages(last, chain);
+        } else if (auto moved = frames_moved_apart(last, *built, change)) {
+            moved_frames = std::move(*moved);
+        } else {
+            return false;
+        }
+        last.frames = built;
+    }
 
     const auto reached_before = frames_reached(last.blocks, change.from, change.to_old);
     std::size_t first_run = 0;
@@ -346,6 +372,8 @@ bool gather_changes(ComposedStory& out, StoryCacheEntry& entry, std::size_t bloc
 
     // Nothing below gives up on gathering in place, so the bottoms are lowered where they are kept.
     std::vector<double>& bottoms = last.bottoms;
+    // A frame placed otherwise holds lines of changed results only, which are lowered into it below if any.
+    for (const std::size_t f : moved_frames) bottoms[f] = chain[f].y0;
     if (const auto reached_now = frames_reached(blocks, change.from, change.to_new);
         reached_before || reached_now) {
         // In frame order, the other results that reach these frames lie just before and after the changed
@@ -467,7 +495,8 @@ std::vector<double> gather_all(ComposedStory& out, StoryCacheEntry& entry, std::
 }  // namespace
 
 StoryBottoms gather_story(ComposedStory& out, StoryCacheEntry& entry, std::size_t block_count,
-                          const std::vector<ChainFrame>& chain, const std::shared_ptr<const BuiltFrames>& built,
+                          const std::vector<ChainFrame>& chain,
+                          const std::shared_ptr<const BuiltFrames>& built,
                           const BuiltFrames* renumbered_from) {
     if (!entry.no_text) entry.no_text = std::make_shared<const std::string>();
     StoryBottoms bottoms;

@@ -16,6 +16,7 @@
 #include "layout/compose/gathered_story.hpp"
 #include "layout/compose/paragraph_preparation.hpp"
 #include "layout/compose/tests/document_fixtures.hpp"
+#include "layout/model/item_edit.hpp"
 #include "layout/model/pages.hpp"
 #include "layout/model/text_edit.hpp"
 #include "text_engine/font_collection.hpp"
@@ -762,6 +763,121 @@ TEST(CompositionFastPaths, PagesAddedOrMovedAroundTheFramesGiveThePlainResult) {
 
 void set_start(model::BlockList& blocks, std::size_t b, model::ParaStart at) {
     std::get<model::Para>(blocks.make_mut(b)).start = at;
+}
+
+void move_item(model::Document& doc, Id id, double dx, double dy) {
+    const Id ids[] = {id};
+    model::move_items(doc, ids, dx, dy);
+}
+
+constexpr Id kPicture = 900;
+
+// Every other paragraph on a baseline grid, few enough to fit with lines on it.
+void on_baseline_grid(model::Document& doc) {
+    doc.setup.baseline_grid = model::BaselineGrid{23.0, 13.0, false};
+    auto& blocks = model::find_story_mut(doc, kStory)->blocks;
+    blocks.erase(blocks.begin() + 120, blocks.end());
+    for (std::size_t i = 0; i < blocks.size(); i += 2)
+        std::get<model::Para>(blocks.make_mut(i)).props->grid = true;
+}
+
+// The frame on page 14 turned a little: moved, its lines stay where they are in it, and so do its keys.
+void turned(model::Document& doc) {
+    doc.pages.make_mut(14).items.make_mut().front().transform = {0.998, 0.05, -0.05, 0.998, 4.0, -2.0};
+}
+
+// A story's frames moved, resized or set about with a wrapped picture, step by step as a drag shows them
+// on the same cache, then the state before it shown again: every result is the plain one. Where the frames
+// keep their size, pages and regions, the flow lays only the paragraphs about them and takes the rest back.
+TEST(CompositionFastPaths, FramesMovedOrResizedGiveThePlainResult) {
+    struct Case {
+        const char* name;
+        void (*drag)(model::Document&, double step);  // the document at this step of the drag
+        bool laid_near = false;
+        void (*prepare)(model::Document&) = nullptr;
+    };
+    const Case cases[] = {
+        {"moved on its page", [](model::Document& d, double s) { move_item(d, 112, 3.7 * s, 5.3 * s); },
+         true},
+        {"moved sideways", [](model::Document& d, double s) { move_item(d, 112, 11.1 * s, 0); }, true},
+        {"moved up", [](model::Document& d, double s) { move_item(d, 112, 0, -2.9 * s); }, true},
+        {"the first moved", [](model::Document& d, double s) { move_item(d, 100, 1.5 * s, 2.5 * s); }, true},
+        {"the last moved", [](model::Document& d, double s) { move_item(d, 144, -4.5 * s, 1.5 * s); }, true},
+        {"two moved",
+         [](model::Document& d, double s) {
+             move_item(d, 112, 2.5 * s, 0);
+             move_item(d, 114, 0, 3.5 * s);
+         },
+         true},
+        // By whole grid steps its lines keep their places on the grid; by less they take others.
+        {"moved on a baseline grid by its steps",
+         [](model::Document& d, double s) { move_item(d, 112, 1.0, 13.0 * s); }, true, on_baseline_grid},
+        {"moved on a baseline grid", [](model::Document& d, double s) { move_item(d, 112, 1.0, 3.1 * s); },
+         false, on_baseline_grid},
+        {"turned and moved", [](model::Document& d, double s) { move_item(d, 114, 6.5 * s, 4.5 * s); }, true,
+         turned},
+        {"narrowed",
+         [](model::Document& d, double s) {
+             model::set_item_bounds(d, 112, {20, 20, 300 - 9 * s, 120});
+         }},
+        {"made taller",
+         [](model::Document& d, double s) {
+             model::set_item_bounds(d, 112, {20, 20, 300, 120 + 4 * s});
+         }},
+        {"moved onto a wrapped picture", [](model::Document& d, double s) { move_item(d, 112, 20 * s, 0); }},
+        {"a wrapped picture moved onto it",
+         [](model::Document& d, double s) { move_item(d, kPicture, -25 * s, 0); }},
+        {"moved onto a later page",
+         [](model::Document& d, double s) {
+             move_item(d, 113, 2.5 * s, 3 * s);
+             auto& from = d.pages.make_mut(13).items.make_mut();
+             d.pages.make_mut(40).items.make_mut().push_back(from.front());
+             from.erase(from.begin());
+         }},
+        {"given a second column",
+         [](model::Document& d, double s) {
+             move_item(d, 112, s, 0);
+             auto& item = d.pages.make_mut(12).items.make_mut().front();
+             std::get<model::TextFrame>(item.kind).columns = 2;
+         }},
+    };
+    LayoutContext fresh(text_engine::scan_system_fonts());
+    for (const Case& c : cases) {
+        model::Document start = book_document(45, 180);
+        // Paragraphs that start on a next page look for it among every frame, the moved one too.
+        auto& blocks = model::find_story_mut(start, kStory)->blocks;
+        for (std::size_t i = 6; i < blocks.size(); i += 23) set_start(blocks, i, model::ParaStart::NextPage);
+        start.pages.make_mut(12).items.make_mut().push_back(
+            testing::wrapped_picture(kPicture, {330, 40, 390, 90}, {4, 4, 4, 4}));
+        if (c.prepare) c.prepare(start);
+        LayoutContext& context = testing::clean_context();
+        compose(context, start);
+        for (int step = 1; step <= 5; ++step) {
+            model::Document doc = start;
+            c.drag(doc, step);
+            // The last step is composed as far as a page past the frames, then to the end.
+            if (step == 5) context.needed_through_page = 14;
+            context.paragraphs_this_pass = 0;
+            const ComposedStory composed = compose(context, doc);
+            const std::string expected = plain(doc);
+            if (step < 5) {
+                EXPECT_EQ(first_difference(describe(composed), expected), "") << c.name << ", step " << step;
+                if (c.laid_near) {
+                    EXPECT_LT(context.paragraphs_this_pass, 20u) << c.name << ", step " << step;
+                }
+                continue;
+            }
+            fresh.stories.clear();
+            EXPECT_EQ(first_difference(describe(composed, 14), describe(compose(fresh, doc), 14)), "")
+                << c.name << ", needed pages";
+            context.needed_through_page.reset();
+            EXPECT_EQ(first_difference(describe(compose(context, doc)), expected), "")
+                << c.name << ", finished";
+        }
+        context.paragraphs_this_pass = 0;
+        EXPECT_EQ(first_difference(describe(compose(context, start)), plain(start)), "")
+            << c.name << ", taken back";
+    }
 }
 
 // Paragraphs that start in a new column, frame or page end the run laid together; edits that add, move
