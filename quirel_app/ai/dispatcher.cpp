@@ -180,9 +180,7 @@ CallOutcome list_styles(const InView& view) {
                  std::move(data));
 }
 
-CallOutcome check_spelling(const InView& view) {
-    const auto findings = editor::spelling::spelling_words_for_ai(view.editor)
-                              .value_or(std::vector<layout::compose::SpellingIssue>{});
+CallOutcome spelling_reply(const std::vector<layout::compose::SpellingIssue>& findings) {
     Value data = Value::object(1);
     data.insert("findings", spelling_findings_json(findings));
     return reply(fmt::format("{} the spell checker does not know.", plural(findings.size(), "word", "words")),
@@ -399,12 +397,36 @@ CallOutcome dispatch_ai_tool(const shell::ai::ToolRequest& request, gui::App& ap
         if (name == "list_pages") return list_pages(view);
         if (name == "list_stories") return list_stories(view);
         if (name == "list_styles") return list_styles(view);
-        if (name == "check_spelling") return check_spelling(view);
+        if (name == "check_spelling")
+            return spelling_reply(editor::spelling::spelling_words_for_ai(view.editor)
+                                      .value_or(std::vector<layout::compose::SpellingIssue>{}));
         return on_document(*args, view, std::move(counted));
     });
 }
 
+namespace {
+
+std::optional<editor::spelling::AiSpellingJob> spelling_job(const shell::ai::ToolRequest& request,
+                                                            gui::App& app) {
+    if (!request.tool || request.tool->name != "check_spelling") return std::nullopt;
+    if (!read_tool_args(request.tool->name, request.arguments)) return std::nullopt;
+    auto window = find_ai_window(app);
+    if (!window) return std::nullopt;
+    return window->editor.update(
+        app, [](editor::Editor& e, editor::EditorContext&) { return editor::spelling::ai_spelling_job(e); });
+}
+
+}  // namespace
+
 gui::Task<CallOutcome> run_ai_tool(shell::ai::ToolRequest request, gui::App& app) {
+    // The suggestions for a book's words take seconds: they are looked up off the main thread, in a
+    // copy of the document.
+    if (auto job = spelling_job(request, app)) {
+        gui::Task<std::vector<layout::compose::SpellingIssue>> checking = app.background_spawn(
+            [job = std::move(*job)] { return editor::spelling::ai_spelling_findings(job); });
+        auto findings = co_await checking;
+        co_return spelling_reply(findings);
+    }
     // The search behind a replacement may take long: it runs off the main thread, on a copy of
     // the stories, so that the window keeps drawing.
     if (auto job = replace_count_job(request, app)) {

@@ -2,6 +2,7 @@
 // client, the approval dialog opens in the main window and the editor makes the change.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
 #include <future>
 #include <string>
@@ -23,6 +24,7 @@
 #include "quirel_app/ai/app_ai_host.hpp"
 #include "quirel_app/ai/tests/argument_cases.hpp"
 #include "quirel_app/editor/history_stepping.hpp"
+#include "quirel_app/editor/spelling/editor_spelling.hpp"
 #include "quirel_app/editor/tabs.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
 #include "shell/ai/session.hpp"
@@ -142,6 +144,49 @@ TEST_F(AppSession, PlacedTextIsAllowedOnceAndUndone) {
 
 // Every check through the bridge: refusals come back with their code and sentence; a change that
 // passes its checks asks, and is denied here.
+// A checker that knows no word and holds its suggestions until the test lets them go, or for five
+// seconds in all.
+struct HeldSuggestions : shell::SpellChecker {
+    std::promise<void> let_go;
+    std::shared_future<void> released = let_go.get_future().share();
+    std::atomic<bool> asked{false};
+    const std::chrono::steady_clock::time_point give_up =
+        std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    bool check_word(std::string_view, std::string_view) override { return false; }
+    std::vector<std::string> word_guesses(std::string_view, std::string_view) override {
+        asked = true;
+        (void)released.wait_until(give_up);
+        return {"guess"};
+    }
+    void learn_word(std::string_view) override {}
+    void ignore_word(std::string_view) override {}
+    std::vector<std::string> spelling_languages() override { return {"en"}; }
+};
+
+// The spell check's suggestions, seconds of work in a book, hold up neither the window nor other
+// calls: while they are looked up, another assistant's read answers.
+TEST_F(AppSession, CheckingSpellingLeavesTheMainThreadFree) {
+    auto checker = std::make_shared<HeldSuggestions>();
+    editor->update(h.app, [&](editor::Editor& e, editor::EditorContext&) {
+        (void)editor::spelling::spelling_words_for_ai(e);  // the editor takes its checker
+        e.spelling->checker = checker;
+        editor::spelling::clear_spelling_cache(*e.spelling);
+    });
+    auto checking = call("check_spelling", "{}");
+    ASSERT_TRUE(pump_until([&] { return checker->asked.load(); }));
+    auto reading = call("list_pages", "{}");
+    const bool read_first =
+        pump_until([&] { return reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    const bool check_waits = checking.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    checker->let_go.set_value();
+    EXPECT_TRUE(read_first && check_waits);
+    const ToolResult checked = result(checking);
+    ASSERT_TRUE(checked.has_value()) << checked.error().message;
+    const base::json::Value& findings = *checked->data->find("findings");
+    ASSERT_GT(findings.size(), 0u);
+    EXPECT_EQ(findings[0].find("suggestions")->items()[0].as_string(), "guess");
+}
+
 TEST_F(AppSession, ArgumentsAreCheckedOnTheWayFromTheAssistant) {
     const std::size_t steps = editor->read(h.app).current()->history().steps.size();
     for (const auto& [tool, arguments, code, message] : testing::argument_cases(

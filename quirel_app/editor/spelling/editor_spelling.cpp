@@ -87,15 +87,26 @@ MarksResult spelling_marks(Editor& editor, bool limited, std::optional<std::vect
 }
 
 std::optional<std::vector<layout::compose::SpellingIssue>> spelling_words_for_ai(Editor& editor) {
+    auto job = ai_spelling_job(editor);
+    if (!job) return std::nullopt;
+    return ai_spelling_findings(*job);
+}
+
+std::optional<AiSpellingJob> ai_spelling_job(Editor& editor) {
     const doc_format::DocumentState* state = current_step_document(editor);
     if (!state) return std::nullopt;
-    SpellingCache& cache = spelling_service(editor);
+    (void)spelling_service(editor);
+    return AiSpellingJob{state->layout, editor.spelling, interface_language()};
+}
+
+std::vector<layout::compose::SpellingIssue> ai_spelling_findings(const AiSpellingJob& job) {
+    SpellingCache& cache = *job.cache;
     return layout::compose::spelling_issues(
-        state->layout, cached_check(cache),
+        job.document, cached_check(cache),
         [&cache](std::string_view word, std::string_view language) {
             return cache.checker->word_guesses(word, language);
         },
-        interface_language());
+        job.language);
 }
 
 void show_text_hit(Editor& editor, const Misspelling& hit, gui::Window& window, EditorContext& cx) {

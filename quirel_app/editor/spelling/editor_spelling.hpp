@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "layout/compose/story_spelling.hpp"
+#include "layout/model/document.hpp"
 #include "quirel_app/editor/editor_fwd.hpp"
 #include "quirel_app/editor/marks_cache.hpp"
 #include "quirel_app/editor/spelling_cache.hpp"
@@ -31,6 +33,16 @@ MarksResult spelling_marks(Editor& editor, bool limited,
 
 // The document's misspelled words with their first suggestions; none without a current tab.
 std::optional<std::vector<layout::compose::SpellingIssue>> spelling_words_for_ai(Editor& editor);
+
+// The same in two halves, so that the long one (the suggestions take seconds in a book) runs off the
+// main thread: what the check needs, taken on the main thread, and the check, on any thread.
+struct AiSpellingJob {
+    layout::model::Document document;
+    std::shared_ptr<SpellingCache> cache;
+    std::uint32_t language = 0;
+};
+std::optional<AiSpellingJob> ai_spelling_job(Editor& editor);
+std::vector<layout::compose::SpellingIssue> ai_spelling_findings(const AiSpellingJob& job);
 
 // Puts caret and selection on the word, brings the page of its story's first frame into view and
 // makes the selection tool current.
