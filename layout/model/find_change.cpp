@@ -103,12 +103,16 @@ std::expected<void, PatternError> search_stories(const StoryList& stories, const
                                                  OnMatch&& on_match,
                                                  const Deadline& deadline = std::nullopt) {
     for (const base::Cow<Story>& story : stories) {
-        for (std::size_t b = 0; b < story->blocks.size(); ++b) {
+        std::size_t b = 0;
+        for (const Block& block : story->blocks) {
+            const std::size_t at = b++;
+            const Para* para = std::get_if<Para>(&block);
+            // A paragraph without runs holds no match: a story of many such is walked at a glance.
+            if (para && para->runs.empty()) continue;
             if (auto late = past(deadline); !late) return late;
-            const Block& block = story->blocks[b];
-            if (const Para* para = std::get_if<Para>(&block)) {
+            if (para) {
                 auto visit = [&](const std::string& text, const RegexMatch& match) {
-                    return on_match(ParaPlace{BlockPara{b}}, story->id, text, match);
+                    return on_match(ParaPlace{BlockPara{at}}, story->id, text, match);
                 };
                 BASE_TRY_INTO(walked, search_paragraph(*para, regex, visit, deadline));
                 if (*walked == Walk::Stop) return {};
@@ -120,7 +124,7 @@ std::expected<void, PatternError> search_stories(const StoryList& stories, const
                 for (std::size_t p = 0; p < paragraphs.size(); ++p) {
                     if (auto late = past(deadline); !late) return late;
                     auto visit = [&](const std::string& text, const RegexMatch& match) {
-                        return on_match(ParaPlace{CellPara{b, c, p}}, story->id, text, match);
+                        return on_match(ParaPlace{CellPara{at, c, p}}, story->id, text, match);
                     };
                     BASE_TRY_INTO(walked, search_paragraph(paragraphs[p], regex, visit, deadline));
                     if (*walked == Walk::Stop) return {};
