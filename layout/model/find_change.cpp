@@ -135,6 +135,119 @@ std::expected<void, PatternError> search_stories(const StoryList& stories, const
     return {};
 }
 
+// Walks the replacement as filling it reads it: `on_text` for each stretch written as it is,
+// `on_group` for each reference to a group that took part in the match.
+template <typename OnText, typename OnGroup>
+void walk_group_references(std::string_view replacement, const Regex& regex, const RegexMatch& match,
+                           OnText&& on_text, OnGroup&& on_group) {
+    const auto write_group = [&](std::string_view name) {
+        std::optional<std::size_t> group;
+        if (std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            std::size_t number = 0;
+            bool fits = true;
+            for (char c : name) {
+                if (number > (RegexMatch::kUnset - 9) / 10) fits = false;
+                number = number * 10 + static_cast<std::size_t>(c - '0');
+            }
+            if (fits) group = number;
+        } else {
+            group = regex.group_named(name, match);
+        }
+        if (group && match.took_part(*group)) on_group(*group);
+    };
+    std::size_t i = 0;
+    while (i < replacement.size()) {
+        const std::size_t dollar = replacement.find('$', i);
+        if (dollar == std::string_view::npos || dollar + 1 >= replacement.size()) {
+            on_text(replacement.substr(i));
+            return;
+        }
+        if (dollar > i) on_text(replacement.substr(i, dollar - i));
+        i = dollar;
+        if (replacement[i + 1] == '$') {
+            on_text(replacement.substr(i, 1));
+            i += 2;
+            continue;
+        }
+        if (replacement[i + 1] == '{') {
+            const std::size_t close = replacement.find('}', i + 2);
+            if (close != std::string_view::npos && close > i + 2) {
+                write_group(replacement.substr(i + 2, close - i - 2));
+                i = close + 1;
+                continue;
+            }
+            on_text(replacement.substr(i, 1));
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < replacement.size() && is_name_char(replacement[j])) ++j;
+        if (j == i + 1) {
+            on_text(replacement.substr(i, 1));
+            ++i;
+            continue;
+        }
+        write_group(replacement.substr(i + 1, j - i - 1));
+        i = j;
+    }
+}
+
+// What a stretch of text comes to once its line breaks are made one each (CR LF, CR and LF), as
+// unify_line_breaks makes them; stretches add up without being joined.
+struct TextTally {
+    std::int64_t chars = 0;  // code points, a CR LF counting as one
+    std::size_t breaks = 0;
+    bool starts_with_lf = false;
+    bool ends_with_cr = false;
+    bool empty = true;
+
+    static TextTally of(std::string_view text) {
+        TextTally t;
+        if (text.empty()) return t;
+        std::size_t pairs = 0;
+        for (std::size_t at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n", at + 2))
+            ++pairs;
+        t.chars = static_cast<std::int64_t>(base::utf8::count_code_points(text) - pairs);
+        t.breaks =
+            static_cast<std::size_t>(std::ranges::count(text, '\r') + std::ranges::count(text, '\n')) - pairs;
+        t.starts_with_lf = text.front() == '\n';
+        t.ends_with_cr = text.back() == '\r';
+        t.empty = false;
+        return t;
+    }
+    void add(const TextTally& next) {
+        if (next.empty) return;
+        chars += next.chars;
+        breaks += next.breaks;
+        // A CR LF split between the two stretches is one break.
+        if (ends_with_cr && next.starts_with_lf) {
+            --chars;
+            --breaks;
+        }
+        if (empty) starts_with_lf = next.starts_with_lf;
+        ends_with_cr = next.ends_with_cr;
+        empty = false;
+    }
+};
+
+// The replacement filled from the match's groups, tallied without being built: a group named many times
+// is counted once, so a long match repeated thousands of times costs its length, not the product.
+TextTally filled_tally(std::string_view replacement, const Regex& regex, const RegexMatch& match,
+                       std::string_view subject) {
+    TextTally whole;
+    std::vector<std::optional<TextTally>> groups(match.groups.size());
+    walk_group_references(
+        replacement, regex, match, [&](std::string_view text) { whole.add(TextTally::of(text)); },
+        [&](std::size_t group) {
+            if (!groups[group]) {
+                const auto [start, end] = match.groups[group];
+                groups[group] = TextTally::of(subject.substr(start, end - start));
+            }
+            whole.add(*groups[group]);
+        });
+    return whole;
+}
+
 struct Edit {
     TextMatch match;
     std::string matched;
@@ -270,28 +383,17 @@ std::expected<ReplacementSize, PatternError> measure_replacement(
     if (find.empty()) return size;
     auto regex = compile_find_pattern(find, options, limits);
     if (!regex) return std::unexpected(PatternError{regex.error()});
-    // Filled and counted as replace_all fills each match's replacement.
-    const std::string literal = unify_line_breaks(std::string(replacement));
-    const auto chars = [](std::string_view text) {
-        return static_cast<std::int64_t>(base::utf8::count_code_points(text));
-    };
-    const std::int64_t literal_chars = chars(literal);
-    const auto literal_breaks = static_cast<std::size_t>(std::ranges::count(literal, '\n'));
+    // Counted as replace_all fills each match's replacement, without filling it.
+    const TextTally literal = TextTally::of(replacement);
+    const bool fills = options.pattern && !replacement.empty();
     auto searched = search_stories(
         stories, **regex,
         [&](const ParaPlace&, Id, const std::string& text, const RegexMatch& m) {
             const std::string_view matched = std::string_view(text).substr(m.start(), m.end() - m.start());
-            if (options.pattern && !replacement.empty()) {
-                const std::string filled =
-                    unify_line_breaks(fill_group_references(replacement, **regex, m, text));
-                const auto breaks = static_cast<std::size_t>(std::ranges::count(filled, '\n'));
-                size.new_paragraphs += breaks;
-                size.added_chars += chars(filled) - static_cast<std::int64_t>(breaks) - chars(matched);
-            } else {
-                size.new_paragraphs += literal_breaks;
-                size.added_chars +=
-                    literal_chars - static_cast<std::int64_t>(literal_breaks) - chars(matched);
-            }
+            const TextTally filled = fills ? filled_tally(replacement, **regex, m, text) : literal;
+            size.new_paragraphs += filled.breaks;
+            size.added_chars += filled.chars - static_cast<std::int64_t>(filled.breaks) -
+                                static_cast<std::int64_t>(base::utf8::count_code_points(matched));
             return ++size.matches >= kMostMatches ? Walk::Stop : Walk::Go;
         },
         deadline);
@@ -352,58 +454,12 @@ std::string fill_group_references(std::string_view replacement, const Regex& reg
                                   std::string_view subject) {
     std::string out;
     out.reserve(replacement.size());
-    const auto write_group = [&](std::string_view name) {
-        std::optional<std::size_t> group;
-        if (std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            std::size_t number = 0;
-            bool fits = true;
-            for (char c : name) {
-                if (number > (RegexMatch::kUnset - 9) / 10) fits = false;
-                number = number * 10 + static_cast<std::size_t>(c - '0');
-            }
-            if (fits) group = number;
-        } else {
-            group = regex.group_named(name, match);
-        }
-        if (group && match.took_part(*group)) {
-            const auto [start, end] = match.groups[*group];
+    walk_group_references(
+        replacement, regex, match, [&](std::string_view text) { out += text; },
+        [&](std::size_t group) {
+            const auto [start, end] = match.groups[group];
             out += subject.substr(start, end - start);
-        }
-    };
-    std::size_t i = 0;
-    while (i < replacement.size()) {
-        const char c = replacement[i];
-        if (c != '$' || i + 1 >= replacement.size()) {
-            out += c;
-            ++i;
-            continue;
-        }
-        if (replacement[i + 1] == '$') {
-            out += '$';
-            i += 2;
-            continue;
-        }
-        if (replacement[i + 1] == '{') {
-            const std::size_t close = replacement.find('}', i + 2);
-            if (close != std::string_view::npos && close > i + 2) {
-                write_group(replacement.substr(i + 2, close - i - 2));
-                i = close + 1;
-                continue;
-            }
-            out += c;
-            ++i;
-            continue;
-        }
-        std::size_t j = i + 1;
-        while (j < replacement.size() && is_name_char(replacement[j])) ++j;
-        if (j == i + 1) {
-            out += c;
-            ++i;
-            continue;
-        }
-        write_group(replacement.substr(i + 1, j - i - 1));
-        i = j;
-    }
+        });
     return out;
 }
 

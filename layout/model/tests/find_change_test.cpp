@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -185,7 +190,8 @@ TEST(MeasureReplacement, TellsWhatReplaceAllThenDoes) {
     for (const Case& c :
          {Case{"e", "\n\n", kLiteral}, Case{"\u00e9", "e", kLiteral}, Case{"A", "bb", any_case},
           Case{"(\\w+) (\\w+)", "$2\r\n$1", kPattern}, Case{".+", "$0$0", kPattern},
-          Case{"(x)?e", "[$1]", kPattern}, Case{"e", "", kLiteral}, Case{"q", "qq", kLiteral}}) {
+          Case{"(x)?e", "[$1]", kPattern}, Case{"e", "", kLiteral}, Case{"q", "qq", kLiteral},
+          Case{"(\\w+)", "\r$1$$\r\n${1}\r", kPattern}}) {
         SCOPED_TRACE(c.find);
         auto stories = stories_of({"one e, two \u00e9", "", "Aaa ee", "xe cafe\u00e9"});
         const std::size_t paragraphs = stories[0]->blocks.size();
@@ -198,6 +204,41 @@ TEST(MeasureReplacement, TellsWhatReplaceAllThenDoes) {
         EXPECT_EQ(measured->new_paragraphs, stories[0]->blocks.size() - paragraphs);
         EXPECT_EQ(measured->added_chars, characters(stories) - chars);
     }
+}
+
+// A long paragraph named thousands of times in the replacement is measured without building the
+// result: here that would be a 3 GB string, in a child whose memory is held to half a gigabyte more
+// than it has.
+TEST(MeasureReplacement, AVastFillIsCountedNotBuilt) {
+    const std::size_t length = 1'000'000;
+    const std::size_t most_references = 3'000;  // "$0" in a replacement of 6,000 characters
+    const auto stories = stories_of({std::string(length, 'a')});
+    std::string replacement;
+    for (std::size_t i = 0; i < most_references; ++i) replacement += "$0";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        long pages = 0;
+        std::FILE* statm = std::fopen("/proc/self/statm", "r");
+        if (!statm || std::fscanf(statm, "%ld", &pages) != 1) ::_exit(2);
+        const rlim_t bytes = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+        const rlimit held{bytes + (rlim_t{512} << 20), bytes + (rlim_t{512} << 20)};
+        const rlimit no_core{0, 0};
+        ::setrlimit(RLIMIT_CORE, &no_core);
+        ::setrlimit(RLIMIT_AS, &held);
+        try {
+            const auto far = std::chrono::steady_clock::now() + std::chrono::hours(1);
+            const auto measured = measure_replacement(stories, ".+", replacement, kPattern, {}, far);
+            const auto expected = static_cast<std::int64_t>(length * (most_references - 1));
+            ::_exit(measured && measured->matches == 1 && measured->added_chars == expected ? 0 : 1);
+        } catch (...) {
+            ::_exit(3);
+        }
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 3) << "the measure ran out of memory";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(ReplaceAll, CatastrophicPatternFailsAtTheLimitAndChangesNothing) {
