@@ -37,6 +37,9 @@ using shell::ai::CallOutcome;
 template <typename T>
 using Checked = std::expected<T, ToolError>;
 
+constexpr std::string_view document_moved_message =
+    "The document in view changed while the matches were counted; nothing was changed.";
+
 CallOutcome refused(ToolError error) {
     return CallOutcome{CallOutcome::Done{std::unexpected(std::move(error))}};
 }
@@ -280,7 +283,9 @@ model::FindOptions find_options(const ReplaceArgs& args) {
 CallOutcome replace_text(const ReplaceArgs& args, const InView& view,
                          std::optional<Checked<model::ReplacementSize>> counted) {
     const model::FindOptions options = find_options(args);
-    if (!counted) counted = count_replacements({view.document.stories, args.find, args.replace, options});
+    if (!counted)
+        counted =
+            count_replacements({view.tab.serial(), view.document.stories, args.find, args.replace, options});
     if (!*counted) return refused(std::move(counted->error()));
     const model::ReplacementSize& size = **counted;
     if (size.matches == 0) return CallOutcome{CallOutcome::Done{editor::canvas_edit::no_match_reply()}};
@@ -375,9 +380,27 @@ std::optional<ReplaceCount> replace_count_job(const shell::ai::ToolRequest& requ
     if (replace == nullptr) return std::nullopt;
     auto window = find_ai_window(app);
     if (!window) return std::nullopt;
-    const doc_format::DocumentState* state = editor::current_step_document(window->editor.read(app));
+    const editor::Editor& e = window->editor.read(app);
+    const doc_format::DocumentState* state = editor::current_step_document(e);
     if (!state) return std::nullopt;
-    return ReplaceCount{state->layout.stories, replace->find, replace->replace, find_options(*replace)};
+    return ReplaceCount{e.current()->serial(), state->layout.stories, replace->find, replace->replace,
+                        find_options(*replace)};
+}
+
+// Whether the count describes the document in view: the same tab, its stories as they were counted.
+bool counted_in_view(const ReplaceCount& job, gui::App& app) {
+    auto window = find_ai_window(app);
+    if (!window) return false;
+    const editor::Editor& e = window->editor.read(app);
+    const editor::DocumentTab* tab = e.current();
+    const doc_format::DocumentState* state = editor::current_step_document(e);
+    if (!tab || !state || tab->serial() != job.serial) return false;
+    const model::StoryList& stories = state->layout.stories;
+    if (stories.size() != job.stories.size()) return false;
+    for (std::size_t i = 0; i < stories.size(); ++i) {
+        if (!stories[i].shares_with(job.stories[i])) return false;
+    }
+    return true;
 }
 
 CallOutcome dispatch_ai_tool(const shell::ai::ToolRequest& request, gui::App& app,
@@ -429,11 +452,13 @@ gui::Task<CallOutcome> run_ai_tool(shell::ai::ToolRequest request, gui::App& app
     }
     // The search behind a replacement may take long: it runs off the main thread, on a copy of
     // the stories, so that the window keeps drawing.
-    if (auto job = replace_count_job(request, app)) {
+    // The user may switch tab or type meanwhile: the count is made again on what is in view, once.
+    for (int counts = 1; auto job = replace_count_job(request, app); ++counts) {
         gui::Task<std::expected<model::ReplacementSize, ToolError>> counting =
-            app.background_spawn([job = std::move(*job)] { return count_replacements(job); });
+            app.background_spawn([job = *job] { return count_replacements(job); });
         auto counted = co_await counting;
-        co_return dispatch_ai_tool(request, app, std::move(counted));
+        if (counted_in_view(*job, app)) co_return dispatch_ai_tool(request, app, std::move(counted));
+        if (counts == 2) co_return refused({ToolErrorCode::busy, std::string(document_moved_message)});
     }
     co_return dispatch_ai_tool(request, app);
 }

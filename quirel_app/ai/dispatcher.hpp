@@ -27,8 +27,10 @@ std::expected<AiWindow, ai_bridge::ToolError> find_ai_window(gui::App& app);
 // Whether the window the tools work on shows a dialog; false without one.
 bool ai_window_busy(gui::App& app);
 
-// The search that measures what a replacement would change, on its own copy of the stories.
+// The search that measures what a replacement would change, on its own copy of the stories of the
+// tab with `serial`.
 struct ReplaceCount {
+    std::uint32_t serial = 0;
     layout::model::StoryList stories;
     std::string find;
     std::string replace;

@@ -101,6 +101,12 @@ struct AppSession : ::testing::Test {
         return *answer;
     }
 
+    // Keeps the background threads busy until `held` is ready: work handed to them waits.
+    void hold_background(std::shared_future<void> held) {
+        for (int i = 0; i < 8; ++i) h.app.spawn(h.app.background_spawn([held] { held.wait(); })).detach();
+        h.app.run_until_idle();
+    }
+
     std::size_t dialogs() { return gui_kit::open_dialog_count(h.app, h.window_id); }
     bool dialog_opens() {
         return pump_until([&] { return dialogs() > 0; });
@@ -307,6 +313,29 @@ TEST_F(AppSession, ASlowPatternIsRefusedQuicklyWhileTheWindowDraws) {
         EXPECT_EQ(refused.error().code, ToolErrorCode::invalid_arguments) << refused.error().message;
         EXPECT_EQ(dialogs(), 0u);
     }
+}
+
+// The count runs on the tab in view when the call arrives; when the user switches tab before it
+// ends, the question is about the tab then in view, with that tab's count.
+TEST_F(AppSession, AReplacementCountedBeforeATabSwitchIsCountedAgain) {
+    // The background threads are held, so the count waits until the other tab is in view.
+    std::promise<void> let_go;
+    std::shared_future<void> held = let_go.get_future().share();
+    hold_background(held);
+    auto replacing = call("replace_text", R"({"find":"e","replace":"E"})");
+    ASSERT_TRUE(pump_until([&] { return installed->session.read(h.app).call_running; }));
+    editor->update(h.app, [&](editor::Editor& e, editor::EditorContext& cx) {
+        editor::open_new_document(e, editor::testing::sample_state(), "Other", editor::no_sample, h.window(),
+                                  cx);
+    });
+    let_go.set_value();
+    ASSERT_TRUE(dialog_opens());
+    h.redraw();
+    const std::string tree = gui::headless::dump_tree(h.window());
+    EXPECT_NE(tree.find("Matches: 1"), std::string::npos) << "\"cdef\" of the other tab: " << tree;
+    EXPECT_NE(tree.find("Other"), std::string::npos);
+    ASSERT_TRUE(h.input().click("ai-deny"));
+    EXPECT_EQ(result(replacing).error().code, ToolErrorCode::denied);
 }
 
 }  // namespace
