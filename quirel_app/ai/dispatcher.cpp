@@ -146,8 +146,8 @@ CallOutcome list_frames(const PageArgs& args, const InView& view) {
     return reply(fmt::format("{} {}.", plural(count, "frame", "frames"), where), std::move(data));
 }
 
-CallOutcome get_story_text(const StoryArgs& args, const InView& view) {
-    auto story = story_of(view.document, args.story);
+CallOutcome get_story_text(const StoryArgs& args, const model::Document& document) {
+    auto story = story_of(document, args.story);
     if (!story) return refused(std::move(story.error()));
     const auto& blocks = (*story)->blocks;
     Value data = Value::object(3);
@@ -160,11 +160,10 @@ CallOutcome get_story_text(const StoryArgs& args, const InView& view) {
     return reply(std::move(text), std::move(data));
 }
 
-CallOutcome list_stories(const InView& view) {
-    const std::vector<model::Id> overset = overset_of(view.tab);
+CallOutcome list_stories(const model::StoryList& stories, std::span<const model::Id> overset) {
     Value data = Value::object(1);
-    data.insert("stories", stories_json(view.document.stories, overset));
-    const std::size_t count = view.document.stories.size();
+    data.insert("stories", stories_json(stories, overset));
+    const std::size_t count = stories.size();
     std::string text =
         fmt::format("{}, {} with text that does not fit.", plural(count, "story", "stories"), overset.size());
     if (count > most_stories) text += fmt::format(" The first {} are listed.", most_stories);
@@ -336,7 +335,7 @@ CallOutcome on_document(const ToolArgs& args, const InView& view,
         [&](const auto& a) -> CallOutcome {
             using T = std::decay_t<decltype(a)>;
             if constexpr (std::is_same_v<T, PageArgs>) return list_frames(a, view);
-            if constexpr (std::is_same_v<T, StoryArgs>) return get_story_text(a, view);
+            if constexpr (std::is_same_v<T, StoryArgs>) return get_story_text(a, view.document);
             if constexpr (std::is_same_v<T, PlaceTextArgs>) return place_text(a, view);
             if constexpr (std::is_same_v<T, StyleArgs>) return apply_paragraph_style(a, view);
             if constexpr (std::is_same_v<T, InsertPagesArgs>) return insert_pages(a, view);
@@ -418,7 +417,7 @@ CallOutcome dispatch_ai_tool(const shell::ai::ToolRequest& request, gui::App& ap
         if (!tab || !state) return refused({ToolErrorCode::no_document, "No document is open in the app."});
         const InView view{e, *tab, state->layout, handle};
         if (name == "list_pages") return list_pages(view);
-        if (name == "list_stories") return list_stories(view);
+        if (name == "list_stories") return list_stories(view.document.stories, overset_of(view.tab));
         if (name == "list_styles") return list_styles(view);
         if (name == "check_spelling")
             return spelling_reply(editor::spelling::spelling_words_for_ai(view.editor)
@@ -439,9 +438,46 @@ std::optional<editor::spelling::AiSpellingJob> spelling_job(const shell::ai::Too
         app, [](editor::Editor& e, editor::EditorContext&) { return editor::spelling::ai_spelling_job(e); });
 }
 
+// A read whose answer takes long in a book (the whole text of its stories), from what it reads, taken
+// when the call arrives.
+struct TextRead {
+    ToolArgs args;
+    model::Document document;
+    std::vector<model::Id> overset;
+};
+
+std::optional<TextRead> text_read(const shell::ai::ToolRequest& request, gui::App& app) {
+    const std::string_view name = request.tool ? request.tool->name : std::string_view();
+    if (name != "get_story_text" && name != "list_stories") return std::nullopt;
+    auto args = read_tool_args(name, request.arguments);
+    if (!args) return std::nullopt;
+    auto window = find_ai_window(app);
+    if (!window) return std::nullopt;
+    return window->editor.update(
+        app, [&](editor::Editor& e, editor::EditorContext&) -> std::optional<TextRead> {
+            editor::DocumentTab* tab = e.current();
+            const doc_format::DocumentState* state = editor::current_step_document(e);
+            if (!tab || !state) return std::nullopt;
+            const bool stories = std::holds_alternative<NoArgs>(*args);
+            return TextRead{std::move(*args), state->layout,
+                            stories ? overset_of(*tab) : std::vector<model::Id>{}};
+        });
+}
+
+CallOutcome answer_text_read(const TextRead& read) {
+    if (const auto* story = std::get_if<StoryArgs>(&read.args)) return get_story_text(*story, read.document);
+    return list_stories(read.document.stories, read.overset);
+}
+
 }  // namespace
 
 gui::Task<CallOutcome> run_ai_tool(shell::ai::ToolRequest request, gui::App& app) {
+    // A book's text takes tens of milliseconds to gather: the window keeps drawing meanwhile.
+    if (auto read = text_read(request, app)) {
+        gui::Task<CallOutcome> answering =
+            app.background_spawn([read = std::move(*read)] { return answer_text_read(read); });
+        co_return co_await answering;
+    }
     // The suggestions for a book's words take seconds: they are looked up off the main thread, in a
     // copy of the document.
     if (auto job = spelling_job(request, app)) {

@@ -338,5 +338,31 @@ TEST_F(AppSession, AReplacementCountedBeforeATabSwitchIsCountedAgain) {
     EXPECT_EQ(result(replacing).error().code, ToolErrorCode::denied);
 }
 
+// A book's text is gathered off the main thread: while the background is held, another call's
+// read answers and the text reads wait; let go, they answer as before.
+TEST_F(AppSession, TextReadsLeaveTheMainThreadFree) {
+    const model::Story& story = threaded_story();
+    const std::string text = model::story_text_lines(story.blocks);
+    std::promise<void> let_go;
+    std::shared_future<void> held = let_go.get_future().share();
+    hold_background(held);
+    auto story_text = call("get_story_text", R"({"story":)" + std::to_string(story.id) + "}");
+    auto stories = call("list_stories", "{}");
+    auto pages = call("list_pages", "{}");
+    const bool pages_first =
+        pump_until([&] { return pages.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    const bool texts_wait = story_text.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
+                            stories.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    let_go.set_value();
+    EXPECT_TRUE(pages_first);
+    EXPECT_TRUE(texts_wait);
+    const ToolResult read = result(story_text);
+    ASSERT_TRUE(read.has_value()) << read.error().message;
+    EXPECT_EQ(read->data->find("text")->as_string(), text);
+    const ToolResult listed = result(stories);
+    ASSERT_TRUE(listed.has_value()) << listed.error().message;
+    EXPECT_EQ(listed->data->find("stories")->size(), document().stories.size());
+}
+
 }  // namespace
 }  // namespace quirel_app::ai
