@@ -44,8 +44,11 @@ std::string page_end(const std::string& self, const std::vector<Guide>& guides) 
 
 std::string master_part(IdmlColorTable& table, const Document& document, const Master& master) {
     const Setup& setup = document.setup;
+    // A single-sided document shows only the right side, but a left side that holds something goes out
+    // too, so that what the user put there is not lost.
+    const bool with_left = setup.facing || !master.left.items->empty() || !master.left.guides.empty();
     std::vector<const MasterPage*> pages;
-    if (setup.facing) pages.push_back(&master.left);
+    if (with_left) pages.push_back(&master.left);
     pages.push_back(&master.right);
     std::string body =
         fmt::format("<MasterSpread Self=\"ms{}\" Name=\"{}\" NamePrefix=\"{}\" PageCount=\"{}\"{}>\n",
@@ -53,7 +56,7 @@ std::string master_part(IdmlColorTable& table, const Document& document, const M
                     master.based_on ? fmt::format(" BasedOn=\"ms{}\"", *master.based_on) : "");
     std::vector<geometry::Affine> placements;
     for (std::size_t k = 0; k < pages.size(); ++k) {
-        const bool left = setup.facing && k == 0;
+        const bool left = with_left && k == 0;
         placements.push_back(idml_page_placement(left, setup.width, setup.height));
         body += fmt::format("<Page Self=\"msp{}_{}\" GeometricBounds=\"0 0 {} {}\" ItemTransform=\"{}\"{}\n",
                             master.id, k, idml_number(setup.height), idml_number(setup.width),

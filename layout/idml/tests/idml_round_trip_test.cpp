@@ -70,6 +70,13 @@ std::optional<Document> written_and_read(const Document& document) {
     return std::move(*back);
 }
 
+// The document read back from its IDML, after the round-trip check has passed on it.
+std::optional<Document> checked_and_read(const Document& document) {
+    const auto check = check_idml_round_trip(document);
+    EXPECT_TRUE(check.has_value()) << check.error();
+    return written_and_read(document);
+}
+
 TEST(IdmlRoundTrip, TemplatesComeBackWithPagesTextFramesAndThreads) {
     for (std::size_t i = 0; i < layout::samples::kSampleCount; ++i) {
         SCOPED_TRACE(layout::samples::sample_ids[i]);
@@ -461,6 +468,45 @@ TEST(IdmlRoundTrip, SectionsPageSizesAndGuidesComeBack) {
         EXPECT_EQ(back->pages[2].guides, guides);
         ASSERT_FALSE(back->masters.empty());
         EXPECT_EQ(back->masters[0].right.guides, (std::vector<Guide>{{12.0, false}}));
+        document = std::move(*back);
+    }
+}
+
+// A single-sided document never shows a template's left side, but what the user put there comes back;
+// a left side that holds nothing is still left out.
+TEST(IdmlRoundTrip, ASingleSidedTemplateKeepsWhatItsLeftSideHolds) {
+    Document document = made_document();
+    ASSERT_FALSE(document.setup.facing);
+    ASSERT_FALSE(document.masters.empty());
+    const auto spread_parts = [](const Document& of) {
+        std::vector<std::string> spreads;
+        for (const auto& [name, text] : testing::parts_of(*write_idml(of)))
+            if (name.starts_with("MasterSpreads/")) spreads.push_back(text);
+        return spreads;
+    };
+    const auto plain = spread_parts(document);
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_NE(plain[0].find("PageCount=\"1\""), std::string::npos);
+
+    Story aside;
+    aside.id = take_id(document);
+    aside.blocks = {text_para("Only on the left")};
+    const Item frame = testing::frame_of(document, aside, {20, 20, 200, 80});
+    document.stories.emplace_back(std::move(aside));
+    document.masters[0].left.items.make_mut().push_back(frame);
+    document.masters[0].left.guides = {{30.0, true}};
+    for (int generation = 0; generation < 2; ++generation) {
+        SCOPED_TRACE(generation);
+        auto back = checked_and_read(document);
+        ASSERT_TRUE(back);
+        ASSERT_EQ(back->masters.size(), 1u);
+        EXPECT_EQ(item_kinds(*back->masters[0].left.items), "text");
+        EXPECT_EQ(item_kinds(*back->masters[0].right.items), "");
+        ASSERT_FALSE(back->masters[0].left.items->empty());
+        EXPECT_TRUE(near(
+            back->masters[0].left.items->front().transform.apply(back->masters[0].left.items->front().bounds),
+            {20, 20, 200, 80}));
+        EXPECT_EQ(back->masters[0].left.guides, (std::vector<Guide>{{30.0, true}}));
         document = std::move(*back);
     }
 }
