@@ -181,6 +181,7 @@ std::string character_format(const Document& document, const TextFormat& f) {
     const auto n = idml_number;
     std::string out =
         fmt::format("{} {}{} {}pt", f.font.family, f.font.weight, f.font.italic ? " italic" : "", n(f.size));
+    if (f.font.width != 100) out += fmt::format(" at width {}", f.font.width);
     if (f.tracking != 0.0f) out += fmt::format(" tracking {}", n(f.tracking));
     if (f.baseline_shift != 0.0f) out += fmt::format(" shift {}", n(f.baseline_shift));
     if (f.position == Position::Superscript) out += " superscript";

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 
 #include "layout/idml/idml_cell_props.hpp"
 #include "layout/idml/idml_decor.hpp"
@@ -49,7 +51,25 @@ const char* justification(const Align& align) {
     return "FullyJustified";
 }
 
+// The words of a width as the reader finds them; a width between two of them goes out as the nearer.
+std::string_view width_word(std::uint16_t width) {
+    static constexpr std::array<std::pair<std::uint16_t, std::string_view>, 9> kWidths{{
+        {50, "Ultra Condensed"},
+        {62, "Extra Condensed"},
+        {75, "Condensed"},
+        {87, "Semi Condensed"},
+        {100, ""},
+        {112, "Semi Expanded"},
+        {125, "Expanded"},
+        {150, "Extra Expanded"},
+        {200, "Ultra Expanded"},
+    }};
+    const auto distance = [width](const auto& entry) { return std::abs(int(entry.first) - int(width)); };
+    return std::ranges::min(kWidths, {}, distance).second;
+}
+
 std::string font_style(const FontRequest& font) {
+    const bool regular = font.weight > 300 && font.weight < 500;
     std::string word = font.weight >= 900   ? "Black"
                        : font.weight >= 800 ? "ExtraBold"
                        : font.weight >= 700 ? "Bold"
@@ -59,9 +79,13 @@ std::string font_style(const FontRequest& font) {
                        : font.weight <= 200 ? "ExtraLight"
                        : font.weight <= 300 ? "Light"
                                             : "Regular";
+    // "Regular" only where nothing else is said: "Condensed Italic", not "Regular Condensed Italic".
+    if (const std::string_view width = width_word(font.width); !width.empty())
+        word = regular ? std::string(width) : fmt::format("{} {}", word, width);
+    else if (regular && font.italic)
+        word.clear();
     if (!font.italic) return word;
-    if (font.weight > 300 && font.weight < 500) return "Italic";
-    return word + " Italic";
+    return word.empty() ? std::string("Italic") : word + " Italic";
 }
 
 constexpr std::string_view kReadTableStyle = "basic-table";

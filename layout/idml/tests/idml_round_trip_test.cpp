@@ -245,14 +245,18 @@ TEST(IdmlRoundTrip, ListsLinksFormatsAndEveryCharacterComeBack) {
 
 // Every weight from thin to black, upright and italic, all small caps and languages with and without an
 // English name come back.
-TEST(IdmlRoundTrip, WeightsCapsAndLanguagesComeBack) {
+// Every weight at every width with a name, upright and italic: a condensed face is not sent out as its
+// family's normal width.
+TEST(IdmlRoundTrip, WeightsWidthsCapsAndLanguagesComeBack) {
     Document document = made_document();
     Para para;
     for (std::uint16_t weight = 100; weight <= 900; weight += 100) {
-        for (bool italic : {false, true}) {
-            layout::model::Run run = text_run(fmt::format("w{}{} ", weight, italic ? "i" : ""));
-            run.props->font = FontRequest{"Helvetica", weight, italic, 100};
-            para.runs.push_back(run);
+        for (std::uint16_t width : {50, 62, 75, 87, 100, 112, 125, 150, 200}) {
+            for (bool italic : {false, true}) {
+                layout::model::Run run = text_run(fmt::format("w{}/{}{} ", weight, width, italic ? "i" : ""));
+                run.props->font = FontRequest{"Helvetica", weight, italic, width};
+                para.runs.push_back(run);
+            }
         }
     }
     for (const char* language : {"en-GB", "de", "ja-JP"}) {
@@ -341,6 +345,9 @@ TEST(IdmlRoundTrip, TheCheckSaysWhatWasLost) {
          "the character format of \"Dear reader,\xE2\x80\xA8    thank you.\" in paragraph 5 (Helvetica 700 "
          "10pt in "
          "Black) came back as Arial 400 10pt in Black"},
+        {[](Para&, Para&, Para& lines, BlockList&) { lines.runs[0].props->font->width = 75; },
+         "the character format of \"Dear reader,\xE2\x80\xA8    thank you.\" in paragraph 5 (Helvetica 700 "
+         "10pt in Black) came back as Helvetica 700 10pt at width 75 in Black"},
         {[](Para&, Para&, Para& lines, BlockList&) {
              lines.runs[0].text = "Dear reader,\xE2\x80\xA8thank you.";
          },

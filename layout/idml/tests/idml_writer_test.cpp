@@ -259,6 +259,14 @@ TEST(IdmlStoryWriter, StoriesAndStyles) {
     EXPECT_EQ(idml_character_attributes(document, props).first, " FontStyle=\"Semibold Italic\"");
     props.font = FontRequest{"Serif", 400, true, 100};
     EXPECT_EQ(idml_character_attributes(document, props).first, " FontStyle=\"Italic\"");
+    for (const auto& [font, style] :
+         {std::pair{FontRequest{"Serif", 700, false, 75}, "Bold Condensed"},
+          {FontRequest{"Serif", 400, true, 75}, "Condensed Italic"},
+          {FontRequest{"Serif", 400, false, 80}, "Condensed"},
+          {FontRequest{"Serif", 600, true, 112}, "Semibold Semi Expanded Italic"}}) {
+        props.font = font;
+        EXPECT_EQ(idml_character_attributes(document, props).first, fmt::format(" FontStyle=\"{}\"", style));
+    }
     ParaProps para;
     para.align = Align::justify(AlignKind::Justify);
     para.drop_cap = set_to_none<DropCap>();
