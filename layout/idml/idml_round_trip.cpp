@@ -112,6 +112,7 @@ ItemName link_of(const layout::model::Document&) {
 
 std::string layer_name(const layout::model::Layer& layer) {
     std::string out = layer.name;
+    if (layer.color != layout::model::Layer{}.color) out += " in " + layer.color;
     if (!layer.visible) out += ", hidden";
     if (layer.locked) out += ", locked";
     if (!layer.printable) out += ", not printing";

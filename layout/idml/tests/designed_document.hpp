@@ -98,6 +98,7 @@ inline model::Document designed_document() {
     Layer art;
     art.id = take_id(document);
     art.name = "Art";
+    art.color = "#e2574c";
     Layer notes;
     notes.id = take_id(document);
     notes.name = "Notes";

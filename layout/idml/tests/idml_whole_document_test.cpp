@@ -188,10 +188,22 @@ TEST(IdmlWholeDocument, TheCheckNamesWhatTheFileLostOfItsDesign) {
         {"Spreads/Spread_sp0.xml", " ItemLayer=\"l7\"", "",
          "the layer of item 2 of page 1 (Art) came back as Layer 1"},
         {"designmap.xml", "Printable=\"false\"", "Printable=\"true\"",
-         "the layers (Layer 1, Art, Notes, not printing) came back as Layer 1, Art, Notes"},
+         "the layers (Layer 1, Art in #e2574c, Notes, not printing) came back as Layer 1, Art in #e2574c, "
+         "Notes"},
         {"designmap.xml",
-         "<Layer Self=\"l7\" Name=\"Art\" Visible=\"true\" Locked=\"false\" Printable=\"true\"/>", "",
-         "the layers (Layer 1, Art, Notes, not printing) came back as Layer 1, Notes, not printing"},
+         "<Layer Self=\"l7\" Name=\"Art\" Visible=\"true\" Locked=\"false\" Printable=\"true\"><Properties>"
+         "<LayerColor type=\"list\"><ListItem type=\"double\">226</ListItem><ListItem "
+         "type=\"double\">87</ListItem><ListItem "
+         "type=\"double\">76</ListItem></LayerColor></Properties></Layer>",
+         "",
+         "the layers (Layer 1, Art in #e2574c, Notes, not printing) came back as Layer 1, Notes, not "
+         "printing"},
+        {"designmap.xml",
+         "<ListItem type=\"double\">226</ListItem><ListItem type=\"double\">87</ListItem><ListItem "
+         "type=\"double\">76</ListItem>",
+         "",
+         "the layers (Layer 1, Art in #e2574c, Notes, not printing) came back as Layer 1, Art, Notes, not "
+         "printing"},
         {"Spreads/Spread_sp0.xml", " FillTint=\"50\"", "",
          "the look of item 2 of page 1 (filled with Teal R=0 G=128 B=128 at 0.5, stroked 3 dotted with Gold"},
         {"Spreads/Spread_sp0.xml", "StrokeType=\"StrokeStyle/$ID/Dotted\"",
