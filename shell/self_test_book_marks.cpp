@@ -51,6 +51,13 @@ std::string format_kind(std::string_view cls) {
     return fmt::format("text of the class {}", cls);
 }
 
+std::string paragraph_format_kind(std::string_view declaration) {
+    return fmt::format("a paragraph whose rule sets {}", declaration);
+}
+
+// The elements a paragraph is written as, whose class carries its rule.
+constexpr std::array<std::string_view, 8> kParagraphTags = {"p", "li", "h1", "h2", "h3", "h4", "h5", "h6"};
+
 // Each kind of mark with the places it is at, in the order met.
 using Marks = std::map<std::string, std::vector<std::string>>;
 
@@ -197,6 +204,8 @@ class DocumentMarks {
                                                            : "a paragraph set left to right"]
                     .push_back(quoted_paragraph(para));
             add_language(format.language, book_language, para);
+            for (const std::string& declaration : layout::epub::paragraph_formats(format))
+                marks_[paragraph_format_kind(declaration)].push_back(quoted_paragraph(para));
         }
         const bool heading = resolved.has_toc_level && resolved.toc_level > 0;
         const auto* numbered = resolved.list ? std::get_if<Numbered>(&resolved.list->kind) : nullptr;
@@ -260,6 +269,8 @@ struct BookMarks {
     std::set<std::string> notes;     // the ids of the footnotes' notes
     // Each link to a note: the note's id and the link's own, which the note leads back to.
     std::vector<std::pair<std::string, std::string>> note_links;
+    // Each paragraph class met: the formats its rule sets.
+    std::map<std::string, std::vector<std::string>, std::less<>> class_formats;
 };
 
 std::string_view attribute_of(const docimport::HtmlToken::StartTag& tag, std::string_view name) {
@@ -286,6 +297,41 @@ void add_class_marks(const docimport::HtmlToken::StartTag& tag, std::string_view
         out.marks[format_kind(cls)].emplace_back();
 }
 
+// The formats the rule of a class sets, of those a paragraph's rule can.
+std::vector<std::string> rule_formats(std::string_view css, std::string_view cls) {
+    const std::string head = fmt::format(".{} {{", cls);
+    const std::size_t at = css.find(head);
+    if (at == std::string_view::npos) return {};
+    std::string_view rule = css.substr(at + head.size());
+    rule = rule.substr(0, rule.find('}'));
+    std::vector<std::string> out;
+    while (!rule.empty()) {
+        const std::size_t end = std::min(rule.find(';'), rule.size() - 1) + 1;
+        std::string_view declaration = rule.substr(0, end);
+        rule.remove_prefix(end);
+        while (declaration.starts_with(' ')) declaration.remove_prefix(1);
+        if (layout::epub::is_paragraph_format(declaration)) out.emplace_back(declaration);
+    }
+    return out;
+}
+
+// The formats a paragraph's element shows by the rules of its classes.
+void add_paragraph_format_marks(const docimport::HtmlToken::StartTag& tag, std::string_view css,
+                                BookMarks& out) {
+    if (std::ranges::find(kParagraphTags, tag.name) == kParagraphTags.end()) return;
+    std::string_view classes = attribute_of(tag, "class");
+    while (!classes.empty()) {
+        const std::size_t end = std::min(classes.find(' '), classes.size());
+        const std::string_view cls = classes.substr(0, end);
+        classes.remove_prefix(std::min(end + 1, classes.size()));
+        auto found = out.class_formats.find(cls);
+        if (found == out.class_formats.end())
+            found = out.class_formats.emplace(std::string(cls), rule_formats(css, cls)).first;
+        for (const std::string& declaration : found->second)
+            out.marks[paragraph_format_kind(declaration)].emplace_back();
+    }
+}
+
 void add_book_marks(std::string_view html, std::string_view css, BookMarks& out) {
     docimport::HtmlTokenizer tokens(html);
     while (auto token = tokens.next()) {
@@ -293,6 +339,7 @@ void add_book_marks(std::string_view html, std::string_view css, BookMarks& out)
         if (!tag || tag->name == "html") continue;
         add_note_marks(*tag, out);
         add_class_marks(*tag, css, out);
+        add_paragraph_format_marks(*tag, css, out);
         if (tag->name == "thead") out.marks[std::string(kHead)].emplace_back();
         if (tag->name == "tfoot") out.marks[std::string(kFoot)].emplace_back();
         for (const docimport::HtmlAttribute& attribute : tag->attributes) {

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 
@@ -68,11 +70,25 @@ std::vector<BookClass> run_format_classes(const TextFormat& run, const TextForma
     return format_classes(run, paragraph, true);
 }
 
+std::vector<std::string> paragraph_formats(const TextFormat& paragraph) {
+    std::vector<std::string> out;
+    for (BookClass& found : format_classes(paragraph, TextFormat{}, false))
+        out.push_back(std::move(found.declarations));
+    return out;
+}
+
 std::string paragraph_format_declarations(const TextFormat& paragraph) {
     std::string out;
-    for (const BookClass& found : format_classes(paragraph, TextFormat{}, false))
-        out += " " + found.declarations;
+    for (const std::string& declaration : paragraph_formats(paragraph)) out += " " + declaration;
     return out;
+}
+
+bool is_paragraph_format(std::string_view declaration) {
+    // A paragraph's baseline stays where its lines put it.
+    static constexpr std::array<std::string_view, 5> kProperties = {
+        "letter-spacing:", "font-variant-ligatures:", "font-feature-settings:", "font-kerning:",
+        "white-space:"};
+    return std::ranges::any_of(kProperties, [&](std::string_view p) { return declaration.starts_with(p); });
 }
 
 BookClass drop_cap_class(unsigned lines) {

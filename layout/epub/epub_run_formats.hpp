@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,8 +23,12 @@ struct BookClass {
 std::vector<BookClass> run_format_classes(const layout::model::TextFormat& run,
                                           const layout::model::TextFormat& paragraph);
 
-// The same formats of a paragraph as declarations of its rule, where they are not those of plain text.
+// The same formats of a paragraph, one declaration each, where they are not those of plain text.
+std::vector<std::string> paragraph_formats(const layout::model::TextFormat& paragraph);
+// Those declarations as the paragraph's rule ends with them.
 std::string paragraph_format_declarations(const layout::model::TextFormat& paragraph);
+// Whether a declaration of a paragraph's rule is one of those formats.
+bool is_paragraph_format(std::string_view declaration);
 
 // The class of the first letters of a paragraph with a drop cap `lines` deep.
 BookClass drop_cap_class(unsigned lines);

@@ -4,6 +4,7 @@
 
 #include "layout/epub/epub_page_targets.hpp"
 #include "layout/epub/epub_writer.hpp"
+#include "layout/idml/tests/designed_document.hpp"
 #include "layout/idml/tests/whole_document.hpp"
 
 namespace shell {
@@ -12,12 +13,13 @@ namespace {
 using layout::idml::testing::parts_of;
 using layout::idml::testing::zip_of;
 
-// The book of the whole document, each of `edits` made once in its content document.
+// The book of the whole document, each of `edits` made once in its content document or another part.
 std::vector<std::byte> edited_book(const layout::model::Document& document,
-                                   std::vector<std::pair<std::string_view, std::string_view>> edits) {
+                                   std::vector<std::pair<std::string_view, std::string_view>> edits,
+                                   std::string_view edited = "OEBPS/content.xhtml") {
     auto parts = parts_of(layout::epub::write_epub(document, {"Book", "2026-01-01T00:00:00Z"}).value());
     for (auto& part : parts) {
-        if (part.first != "OEBPS/content.xhtml") continue;
+        if (part.first != edited) continue;
         for (const auto& [from, to] : edits) {
             const std::size_t at = part.second.find(from);
             EXPECT_NE(at, std::string::npos) << from;
@@ -83,6 +85,40 @@ TEST(BookMarks, NamesTheMarkTheBookLost) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edit.first);
         const auto result = compared(document, edited_book(document, {c.edit}));
+        ASSERT_FALSE(result.has_value());
+        EXPECT_TRUE(result.error().starts_with(c.said)) << result.error();
+    }
+}
+
+// A paragraph style's letter spacing and kerning, which only the paragraph's rule shows, are in the book
+// where the paragraphs are; a book whose rule or paragraph lost them fails, naming the format.
+TEST(BookMarks, AParagraphsRuleKeepsItsFormats) {
+    const layout::model::Document document = layout::idml::testing::designed_document();
+    const auto whole = compared(document, edited_book(document, {}));
+    EXPECT_TRUE(whole.has_value()) << whole.error();
+    constexpr std::string_view kSpacingLost =
+        "a paragraph whose rule sets letter-spacing: 0.020em; is in the book 0 times, not 1, the first in "
+        "the paragraph \"A pull quote in gold.\"";
+    const struct {
+        std::string_view part;
+        std::pair<std::string_view, std::string_view> edit;
+        std::string_view said;
+    } cases[] = {
+        {"OEBPS/style.css", {" letter-spacing: 0.020em;", ""}, kSpacingLost},
+        {"OEBPS/style.css",
+         {"0.020em; font-kerning: none;", "0.020em;"},
+         "a paragraph whose rule sets font-kerning: none; is in the book 0 times, not 1"},
+        {"OEBPS/content.xhtml",
+         {"<p class=\"p-pull\"", "<p class=\"p-lead\""},
+         "a paragraph whose rule sets font-kerning: none; is in the book 0 times, not 1, the first in the "
+         "paragraph \"A pull quote in gold.\""},
+        {"OEBPS/content.xhtml",
+         {"<p class=\"p-lead\"", "<p class=\"p-pull\""},
+         "a paragraph whose rule sets font-kerning: none; is in the book 2 times, not 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit.first);
+        const auto result = compared(document, edited_book(document, {c.edit}, c.part));
         ASSERT_FALSE(result.has_value());
         EXPECT_TRUE(result.error().starts_with(c.said)) << result.error();
     }

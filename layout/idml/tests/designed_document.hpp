@@ -84,6 +84,8 @@ inline model::Document designed_document() {
     pull.props.paragraph.align = Align::center();
     pull.props.paragraph.drop_cap = set_to_none<DropCap>();
     pull.props.character.paint = static_cast<std::uint32_t>(gold + 1);
+    pull.props.character.tracking = 20.0f;
+    pull.props.character.kerning = Kerning::None;
     document.styles.sheet.paragraph_styles.push_back(lead);
     document.styles.sheet.paragraph_styles.push_back(pull);
     ParaExtras pull_extras;
