@@ -284,8 +284,9 @@ ParaProps read_para_props(pugi::xml_node element) {
     return props;
 }
 
-ParaStart read_paragraph_start(pugi::xml_node element) {
-    const auto start = idml_attribute(element, "StartParagraph");
+std::optional<ParaStart> read_paragraph_start(pugi::xml_node element, std::string_view name) {
+    const auto start = idml_attribute(element, name);
+    if (!start) return std::nullopt;
     if (start == "NextColumn") return ParaStart::NextColumn;
     if (start == "NextFrame") return ParaStart::NextFrame;
     if (start == "NextPage" || start == "NextOddPage" || start == "NextEvenPage") return ParaStart::NextPage;

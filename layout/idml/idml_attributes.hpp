@@ -1,14 +1,17 @@
 #pragma once
 
+#include <fmt/format.h>
 #include <pugixml.hpp>
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 
 #include "layout/idml/idml_read_state.hpp"
+#include "layout/idml/idml_xml.hpp"
 #include "layout/model/story.hpp"
 #include "layout/model/text_props.hpp"
 
@@ -32,9 +35,22 @@ float idml_tint(pugi::xml_node element, std::string_view name);
 layout::model::CharProps read_char_props(IdmlReadState& state, pugi::xml_node element,
                                          const std::optional<std::string>& default_family);
 layout::model::ParaProps read_para_props(pugi::xml_node element);
-// Where a paragraph starts: a column, frame or page of its own (an odd or even page counts as the next),
-// else anywhere.
-layout::model::ParaStart read_paragraph_start(pugi::xml_node element);
+// Where a paragraph starts by the attribute of that name (StartParagraph of a paragraph or its style, the
+// ParagraphBreakType of a break): a column, frame or page of its own (an odd or even page counts as the
+// next), else anywhere; none without the attribute.
+std::optional<layout::model::ParaStart> read_paragraph_start(pugi::xml_node element, std::string_view name);
+
+// The style a reference names: by its Self, or by its name under its kind ("TableStyle"), as the file names
+// the style another is based on.
+template <typename Style>
+const Style* find_idml_style(const std::unordered_map<std::string, Style>& styles, std::string_view kind,
+                             std::string_view reference) {
+    for (const std::string& self : {std::string(reference), fmt::format("{}/{}", kind, reference)}) {
+        const auto found = styles.find(cut_chars(self, kIdLength));
+        if (found != styles.end()) return &found->second;
+    }
+    return nullptr;
+}
 
 // The weight a font style name announces.
 std::uint16_t weight_of_font_style(std::string_view style);

@@ -51,6 +51,41 @@ std::optional<double> length_of(pugi::xml_node cell, const std::string& name) {
 constexpr std::size_t kLongestStyleChain = 32;
 constexpr std::size_t kMostCellStyles = 10'000;
 
+// The lines of a table, rows or columns, that alternate between a start and an end look, fills or strokes.
+// Heading and footing rows take neither.
+struct Alternation {
+    bool by_rows = true;
+    std::uint64_t from = 0, to = 0;       // the lines that alternate, heading and skipped ones left out
+    std::uint64_t first = 0, second = 0;  // lines of the start look, then of the end look
+
+    // 0 for the start look, 1 for the end look, none for a cell outside the lines.
+    std::optional<std::size_t> which(const Cell& cell) const {
+        const std::uint64_t line = by_rows ? cell.row : cell.column;
+        if (line < from || line >= to) return std::nullopt;
+        return (line - from) % (first + second) < first ? 0 : 1;
+    }
+};
+
+std::optional<Alternation> alternation(pugi::xml_node look, const Table& table, std::string_view axis,
+                                       std::string_view kind, double unset_count) {
+    const auto count = [&](const std::string& name, double fallback) {
+        return static_cast<std::uint64_t>(
+            std::clamp(idml_number_attribute(look, name).value_or(fallback), 0.0, 10'000.0));
+    };
+    Alternation lines;
+    lines.by_rows = axis == "Row";
+    lines.first = count(fmt::format("Start{}{}Count", axis, kind), unset_count);
+    lines.second = count(fmt::format("End{}{}Count", axis, kind), unset_count);
+    if (lines.first + lines.second == 0) return std::nullopt;
+    const std::uint64_t total = lines.by_rows ? table.rows.size() : table.columns.size();
+    const std::uint64_t head = lines.by_rows ? std::min(table.header_rows, total) : 0;
+    const std::uint64_t foot = lines.by_rows ? std::min(table.footer_rows, total - head) : 0;
+    lines.from = head + count(fmt::format("SkipFirstAlternating{}{}s", kind, axis), 0);
+    lines.to =
+        total - foot - std::min(count(fmt::format("SkipLastAlternating{}{}s", kind, axis), 0), total - foot);
+    return lines;
+}
+
 void take_unset(CellProps& props, const CellProps& under) {
     if (!props.fill) props.fill = under.fill;
     if (!props.inset) props.inset = under.inset;
@@ -109,42 +144,44 @@ std::string idml_cell_attributes(IdmlColorTable& table, const CellProps& look, c
     return out;
 }
 
-CellProps read_idml_cell_props(const IdmlReadState& state, pugi::xml_node cell) {
+CellProps read_idml_cell_props(const IdmlReadState& state, pugi::xml_node cell,
+                               const std::optional<std::string>& region_style) {
     CellProps props = own_cell_props(state, cell);
-    auto style = idml_attribute(cell, "AppliedCellStyle");
-    for (std::size_t depth = 0; style && depth < kLongestStyleChain; ++depth) {
-        const auto found = state.cell_styles.find(cut_chars(*style, kIdLength));
-        if (found == state.cell_styles.end()) break;
-        take_unset(props, found->second.props);
-        style = found->second.based_on;
+    for (auto style : {idml_attribute(cell, "AppliedCellStyle"), region_style}) {
+        for (std::size_t depth = 0; style && depth < kLongestStyleChain; ++depth) {
+            const IdmlCellStyle* found = find_idml_style(state.cell_styles, "CellStyle", *style);
+            if (!found) break;
+            take_unset(props, found->props);
+            style = found->based_on;
+        }
     }
     return props;
 }
 
-void fill_alternating_idml_cells(const IdmlReadState& state, pugi::xml_node element, Table& table) {
-    const auto pattern = idml_attribute(element, "AlternatingFills");
-    const bool by_rows = pattern == "AlternatingRows";
-    if (!by_rows && pattern != "AlternatingColumns") return;
-    const std::string_view axis = by_rows ? "Row" : "Column";
-    const auto count = [&](const std::string& name, double fallback) {
-        return static_cast<std::uint64_t>(
-            std::clamp(idml_number_attribute(element, name).value_or(fallback), 0.0, 10'000.0));
-    };
-    const std::uint64_t first = count(fmt::format("Start{}FillCount", axis), 1);
-    const std::uint64_t second = count(fmt::format("End{}FillCount", axis), 1);
-    if (first + second == 0) return;
-    const std::optional<Paint> fills[] = {paint_of(state, element, fmt::format("Start{}Fill", axis)),
-                                          paint_of(state, element, fmt::format("End{}Fill", axis))};
-    const std::uint64_t lines = by_rows ? table.rows.size() : table.columns.size();
-    const std::uint64_t head = by_rows ? table.header_rows : 0;
-    const std::uint64_t foot = by_rows ? std::min(table.footer_rows, lines - std::min(head, lines)) : 0;
-    const std::uint64_t from = head + count(fmt::format("SkipFirstAlternatingFill{}s", axis), 0);
-    const std::uint64_t to =
-        lines - foot - std::min(count(fmt::format("SkipLastAlternatingFill{}s", axis), 0), lines - foot);
-    for (Cell& cell : table.cells) {
-        const std::uint64_t line = by_rows ? cell.row : cell.column;
-        if (cell.props.fill || line < from || line >= to) continue;
-        cell.props.fill = fills[(line - from) % (first + second) < first ? 0 : 1];
+void alternate_idml_cells(const IdmlReadState& state, pugi::xml_node look, Table& table) {
+    if (const auto fills = idml_attribute(look, "AlternatingFills");
+        fills == "AlternatingRows" || fills == "AlternatingColumns") {
+        const std::string_view axis = fills == "AlternatingRows" ? "Row" : "Column";
+        if (const auto lines = alternation(look, table, axis, "Fill", 1.0)) {
+            const std::optional<Paint> paints[] = {paint_of(state, look, fmt::format("Start{}Fill", axis)),
+                                                   paint_of(state, look, fmt::format("End{}Fill", axis))};
+            for (Cell& cell : table.cells) {
+                const auto which = lines->which(cell);
+                if (!cell.props.fill && which) cell.props.fill = paints[*which];
+            }
+        }
+    }
+    for (std::string_view axis : {"Row", "Column"}) {
+        const auto lines = alternation(look, table, axis, "Stroke", 0.0);
+        if (!lines) continue;
+        const std::array<std::string, 2> names = {fmt::format("Start{}Stroke", axis),
+                                                  fmt::format("End{}Stroke", axis)};
+        for (Cell& cell : table.cells) {
+            const auto which = lines->which(cell);
+            if (!which) continue;
+            if (!cell.props.stroke) cell.props.stroke = paint_of(state, look, names[*which]);
+            if (!cell.props.stroke_width) cell.props.stroke_width = length_of(look, names[*which] + "Weight");
+        }
     }
 }
 

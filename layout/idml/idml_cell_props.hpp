@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <optional>
 #include <string>
 
 #include "layout/idml/idml_colour_table.hpp"
@@ -17,14 +18,16 @@ std::string idml_cell_attributes(IdmlColorTable& table, const layout::model::Cel
                                  const layout::model::CellProps& read_as);
 
 // A Cell element's fill, insets, vertical justification and stroke, each where the element gives it, else
-// where its applied cell style or one that style is based on does; the top inset and the top edge stand
-// for the other sides, which the model does not tell apart.
-layout::model::CellProps read_idml_cell_props(const IdmlReadState& state, pugi::xml_node cell);
+// where its applied cell style or one that style is based on does, else the cell style its table's style
+// gives its region; the top inset and the top edge stand for the other sides, which the model does not
+// tell apart.
+layout::model::CellProps read_idml_cell_props(const IdmlReadState& state, pugi::xml_node cell,
+                                              const std::optional<std::string>& region_style);
 
-// A table's fills that alternate by rows or by columns, from the Table element, given to the cells of
-// no fill of their own; heading and footing rows keep theirs.
-void fill_alternating_idml_cells(const IdmlReadState& state, pugi::xml_node element,
-                                 layout::model::Table& table);
+// A table's fills that alternate by rows or by columns and its row and column strokes that alternate, from
+// the table's look (`idml_table_look`), given to the cells of none of their own; heading and footing rows
+// keep theirs.
+void alternate_idml_cells(const IdmlReadState& state, pugi::xml_node look, layout::model::Table& table);
 
 // The cell styles of a styles part, for `read_idml_cell_props`.
 void read_idml_cell_styles(IdmlReadState& state, pugi::xml_node part);

@@ -33,6 +33,13 @@ struct IdmlCellStyle {
     std::optional<std::string> based_on;
 };
 
+// A table style of the package: its attributes as the file gives them, which a table's own override, and
+// the style it is based on.
+struct IdmlTableStyle {
+    std::vector<std::pair<std::string, std::string>> attributes;
+    std::optional<std::string> based_on;
+};
+
 // What the part readers of one import share; only `document` outlives the read.
 struct IdmlReadState {
     layout::model::Document document;
@@ -48,6 +55,10 @@ struct IdmlReadState {
     std::unordered_map<std::string, layout::model::Leading> char_style_leadings;
     // Cell style Self (first 200 characters) to the style; cells take what their own attributes leave unset.
     std::unordered_map<std::string, IdmlCellStyle> cell_styles;
+    // Table style Self (first 200 characters) to the style.
+    std::unordered_map<std::string, IdmlTableStyle> table_styles;
+    // Paragraph style id to where its paragraphs start, the style's own or the one it is based on.
+    std::unordered_map<std::string, layout::model::ParaStart> style_starts;
     std::uint64_t item_count = 0;
     std::uint64_t default_layer = 0;
     // Layer Self (first 200 characters) to the layer's id, for the layer of each page item.

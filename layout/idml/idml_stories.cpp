@@ -11,6 +11,7 @@
 #include "layout/idml/idml_list_indents.hpp"
 #include "layout/idml/idml_lists.hpp"
 #include "layout/idml/idml_page_items.hpp"
+#include "layout/idml/idml_table_styles.hpp"
 #include "layout/idml/idml_xml.hpp"
 #include "layout/model/style_resolve.hpp"
 #include "layout/model/text_format.hpp"
@@ -178,8 +179,12 @@ void paragraph_break(const StoryWalk& walk) {
     const bool after_table = walk.budget.after_table;
     walk.budget.after_table = false;
     walk.budget.opened_by_break = true;
+    // A column, frame or page break is a break of its own kind on the characters around it.
+    walk.budget.break_start =
+        read_paragraph_start(walk.character_range, "ParagraphBreakType").value_or(ParaStart::Anywhere);
     if (after_table && walk.paragraph.runs.empty()) return;
     Para next;
+    next.start = std::max(walk.budget.break_start, walk.range_start);
     next.style = walk.paragraph.style ? walk.paragraph.style : walk.paragraph_style;
     next.props = walk.paragraph.props;
     // The next paragraph of the range has the range's leading, not the one its characters gave this one.
@@ -236,9 +241,17 @@ void add_table(const StoryWalk& walk, pugi::xml_node element) {
 }
 
 StoryWalk child_walk(const StoryWalk& walk, pugi::xml_node parent) {
-    return {walk.state,           parent,         walk.paragraph_style,
-            walk.character_range, walk.paragraph, walk.blocks,
-            walk.budget,          walk.depth + 1, walk.link};
+    return {walk.state,     parent,          walk.paragraph_style, walk.character_range,
+            walk.paragraph, walk.blocks,     walk.budget,          walk.depth + 1,
+            walk.link,      walk.range_start};
+}
+
+// Where the paragraphs of a range start: as the range sets it, else as its paragraph style does.
+ParaStart paragraph_range_start(const IdmlReadState& state, pugi::xml_node range,
+                                const std::optional<std::string>& style) {
+    if (const auto own = read_paragraph_start(range, "StartParagraph")) return *own;
+    const auto found = style ? state.style_starts.find(*style) : state.style_starts.end();
+    return found == state.style_starts.end() ? ParaStart::Anywhere : found->second;
 }
 
 // The list a paragraph range sets, over the list of its paragraph style.
@@ -274,10 +287,11 @@ void read_story_nodes(const StoryWalk& walk) {
             std::optional<std::string> style;
             if (auto applied = idml_attribute(child, "AppliedParagraphStyle"))
                 style = idml_style_id(walk.state, *applied);
+            const ParaStart range_start = paragraph_range_start(walk.state, child, style);
             if (walk.paragraph.runs.empty()) {
                 walk.paragraph.style = style;
                 walk.paragraph.props = read_para_props(child);
-                walk.paragraph.start = read_paragraph_start(child);
+                walk.paragraph.start = std::max(walk.budget.break_start, range_start);
                 // Boxed only where the range decorates: most paragraphs have none.
                 ParaDecor decor = read_idml_decor(walk.state, child);
                 walk.paragraph.decor =
@@ -286,6 +300,7 @@ void read_story_nodes(const StoryWalk& walk) {
             }
             StoryWalk inner = child_walk(walk, child);
             inner.paragraph_style = style;
+            inner.range_start = range_start;
             read_story_nodes(inner);
         } else if (name == "CharacterStyleRange") {
             StoryWalk inner = child_walk(walk, child);
@@ -407,6 +422,14 @@ std::optional<Table> read_idml_table(IdmlReadState& state, pugi::xml_node elemen
         }
     }
     if (table.rows.empty() || table.columns.empty()) return std::nullopt;
+    const double rows = static_cast<double>(table.rows.size());
+    if (const auto header = idml_number_attribute(element, "HeaderRowCount")) {
+        table.header_rows = static_cast<std::uint64_t>(std::clamp(*header, 0.0, rows));
+    }
+    if (const auto footer = idml_number_attribute(element, "FooterRowCount")) {
+        table.footer_rows = static_cast<std::uint64_t>(std::clamp(*footer, 0.0, rows));
+    }
+    const IdmlXml look = idml_table_look(state, element);
     for (pugi::xml_node element_cell : cells) {
         const std::string name = idml_attribute(element_cell, "Name").value_or("");
         const std::size_t colon = name.find(':');
@@ -420,12 +443,14 @@ std::optional<Table> read_idml_table(IdmlReadState& state, pugi::xml_node elemen
         BlockList blocks;
         Para paragraph;
         const bool story_opened_by_break = std::exchange(budget.opened_by_break, false);
+        const ParaStart story_break_start = std::exchange(budget.break_start, ParaStart::Anywhere);
         read_story_nodes(
             {state, element_cell, std::nullopt, pugi::xml_node(), paragraph, blocks, budget, depth + 1});
         budget.after_table = false;
         if (!paragraph.runs.empty() || blocks.empty() || budget.opened_by_break)
             blocks.push_back(std::move(paragraph));
         budget.opened_by_break = story_opened_by_break;
+        budget.break_start = story_break_start;
         for (Block& block : blocks.make_mut_all()) {
             if (auto* para = std::get_if<Para>(&block)) {
                 cell.paragraphs.push_back(std::move(*para));
@@ -436,17 +461,11 @@ std::optional<Table> read_idml_table(IdmlReadState& state, pugi::xml_node elemen
         if (cell.paragraphs.empty()) cell.paragraphs.emplace_back();
         cell.row_span = span_of(element_cell, "RowSpan", table.rows.size() - cell.row);
         cell.column_span = span_of(element_cell, "ColumnSpan", table.columns.size() - cell.column);
-        cell.props = read_idml_cell_props(state, element_cell);
+        cell.props = read_idml_cell_props(state, element_cell,
+                                          idml_region_cell_style(look.root_element(), table, cell));
         table.cells.push_back(std::move(cell));
     }
-    const double rows = static_cast<double>(table.rows.size());
-    if (const auto header = idml_number_attribute(element, "HeaderRowCount")) {
-        table.header_rows = static_cast<std::uint64_t>(std::clamp(*header, 0.0, rows));
-    }
-    if (const auto footer = idml_number_attribute(element, "FooterRowCount")) {
-        table.footer_rows = static_cast<std::uint64_t>(std::clamp(*footer, 0.0, rows));
-    }
-    fill_alternating_idml_cells(state, element, table);
+    alternate_idml_cells(state, look.root_element(), table);
     table.style = "basic-table";
     table.space = 4.0;
     return table;

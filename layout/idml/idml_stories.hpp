@@ -29,6 +29,8 @@ struct TextBudget {
     bool after_table = false;
     // The paragraph being read began at a break: it is the text's, empty or not, and it ends the text.
     bool opened_by_break = false;
+    // Where the break that began the paragraph being read sends it: a column, frame or page break.
+    layout::model::ParaStart break_start = layout::model::ParaStart::Anywhere;
     CharacterLeadings leadings;
 };
 
@@ -42,6 +44,8 @@ struct StoryWalk {
     TextBudget& budget;
     std::uint64_t depth = 0;
     const layout::model::Link* link = nullptr;  // of the hyperlink text source around the children
+    // Where the paragraphs of the paragraph range around the children start.
+    layout::model::ParaStart range_start = layout::model::ParaStart::Anywhere;
 };
 
 void read_story_nodes(const StoryWalk& walk);

@@ -7,6 +7,7 @@
 #include "layout/idml/idml_decor.hpp"
 #include "layout/idml/idml_lists.hpp"
 #include "layout/idml/idml_resources.hpp"
+#include "layout/idml/idml_table_styles.hpp"
 #include "layout/idml/idml_xml.hpp"
 #include "layout/model/style_resolve.hpp"
 #include "layout/model/text_format.hpp"
@@ -123,6 +124,13 @@ void read_paragraph_styles(IdmlReadState& state, pugi::xml_node part) {
             root_family = character.font ? std::optional(character.font->family) : std::nullopt;
             continue;
         }
+        if (const auto start = read_paragraph_start(element, "StartParagraph")) {
+            state.style_starts[id] = *start;
+        } else if (const auto parent =
+                       based_on ? state.style_starts.find(*based_on) : state.style_starts.end();
+                   parent != state.style_starts.end()) {
+            state.style_starts[id] = parent->second;
+        }
         // A style read back onto a default one keeps that one's entry rather than getting a second.
         const auto& extras_list = state.document.styles.paragraph_extras;
         const bool has_extras = std::any_of(extras_list.begin(), extras_list.end(),
@@ -187,6 +195,7 @@ void read_idml_styles(IdmlReadState& state, pugi::xml_node part) {
     read_paragraph_styles(state, part);
     read_character_styles(state, part);
     read_idml_cell_styles(state, part);
+    read_idml_table_styles(state, part);
 }
 
 }  // namespace layout::idml

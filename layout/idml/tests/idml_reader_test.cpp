@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 
 #include "layout/idml/idml_attributes.hpp"
 #include "layout/idml/idml_lists.hpp"
@@ -26,6 +27,15 @@ std::string frame(const std::string& self, const std::string& story, const std::
            anchor +
            "\"/><PathPointType Anchor=\"100 100\"/>"
            "</PathPointArray></GeometryPathType></PathGeometry></Properties></TextFrame>";
+}
+
+// A package of one page and one frame showing the story, with a graphic part and a styles part.
+std::vector<std::byte> styled_package(const std::string& story, const std::string& graphic,
+                                      const std::string& styles) {
+    return one_spread_package(
+        kPage + frame("A", "u1", "n"), story,
+        "<idPkg:Graphic src=\"Resources/Graphic.xml\"/><idPkg:Styles src=\"Resources/Styles.xml\"/>",
+        {{"Resources/Graphic.xml", graphic}, {"Resources/Styles.xml", styles}});
 }
 
 TEST(IdmlReader, RefusesWhatIsNoPackage) {
@@ -389,10 +399,7 @@ TEST(IdmlReader, ColoursBecomeSwatchesAndStylesKeepTheirIds) {
         "<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/Heading 1\">"
         "<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/Strong\" FillColor=\"Color/r\">"
         "<Content>x</Content></CharacterStyleRange></ParagraphStyleRange>";
-    auto document = read_idml(one_spread_package(
-        kPage + frame("A", "u1", "n"), story,
-        "<idPkg:Graphic src=\"Resources/Graphic.xml\"/><idPkg:Styles src=\"Resources/Styles.xml\"/>",
-        {{"Resources/Graphic.xml", graphic}, {"Resources/Styles.xml", styles}}));
+    auto document = read_idml(styled_package(story, graphic, styles));
     ASSERT_TRUE(document);
     const auto& swatches = document->swatches.swatches;
     // Black maps onto the standard swatch, the bad colour makes none; Red and the first Grey are the
@@ -479,6 +486,13 @@ TEST(IdmlReader, ListsAndHyperlinksAreRead) {
 // InDesign gives a table's cells their look through cell styles, based on one another, and through fills
 // that alternate by rows on the Table element: a cell takes what its own attributes leave unset from its
 // style's chain, then from the alternation, which passes over heading rows and the rows it is told to skip.
+// A solid paint of the swatch of that name, for comparing the look of cells.
+std::optional<Paint> solid_swatch(const Document& document, std::string_view name, float tint = 1.0f) {
+    for (const Swatch& swatch : document.swatches.swatches)
+        if (swatch.name == name) return Paint{Solid{SwatchRef{swatch.id}, tint}};
+    return std::nullopt;
+}
+
 TEST(IdmlReader, CellsTakeTheLookOfTheirCellStyleAndTheTablesAlternatingFills) {
     const std::string graphic =
         testing::wrapped("Graphic",
@@ -512,18 +526,10 @@ TEST(IdmlReader, CellsTakeTheLookOfTheirCellStyleAndTheTablesAlternatingFills) {
         "Name=\"5\"/>"
         "<Column Name=\"0\"/>" +
         cells + "</Table></CharacterStyleRange></ParagraphStyleRange>";
-    auto document = read_idml(one_spread_package(
-        kPage + frame("A", "u1", "n"), story,
-        "<idPkg:Graphic src=\"Resources/Graphic.xml\"/><idPkg:Styles src=\"Resources/Styles.xml\"/>",
-        {{"Resources/Graphic.xml", graphic}, {"Resources/Styles.xml", styles}}));
+    auto document = read_idml(styled_package(story, graphic, styles));
     ASSERT_TRUE(document);
-    const auto swatch_named = [&](std::string_view name) {
-        for (const Swatch& swatch : document->swatches.swatches)
-            if (swatch.name == name) return swatch.id;
-        return std::uint64_t{0};
-    };
     const auto solid = [&](std::string_view name, float tint = 1.0f) {
-        return std::optional<Paint>(Paint{Solid{SwatchRef{swatch_named(name)}, tint}});
+        return solid_swatch(*document, name, tint);
     };
     ASSERT_NE(solid("Even"), solid("Odd"));
     const Table& table = std::get<Table>(document->stories.at(0)->blocks.at(0));
@@ -540,6 +546,200 @@ TEST(IdmlReader, CellsTakeTheLookOfTheirCellStyleAndTheTablesAlternatingFills) {
     EXPECT_EQ(table.cells[3].props.fill, solid("Own"));
     EXPECT_EQ(table.cells[4].props.fill, solid("Odd"));
     EXPECT_EQ(table.cells[5].props.fill, solid("Even"));
+}
+
+// A table style gives each region of its tables a cell style (heading rows, then the first and last
+// columns, then the body) and alternates fills and strokes by counts of rows; a cell's own cell style and
+// attributes go over them, and a table's own attributes over its style's. The default styles, as the program
+// writes them with every count 0 and no region style, give nothing.
+TEST(IdmlReader, TablesTakeTheRegionCellStylesAndAlternatingLooksOfTheirTableStyle) {
+    const std::string graphic = testing::wrapped(
+        "Graphic",
+        "<Color Self=\"Color/Black\" Space=\"CMYK\" ColorValue=\"0 0 0 100\" Name=\"Black\"/>"
+        "<Color Self=\"Color/head\" Space=\"RGB\" ColorValue=\"0 0 128\" Name=\"Head\"/>"
+        "<Color Self=\"Color/mist\" Space=\"RGB\" ColorValue=\"230 240 250\" Name=\"Mist\"/>"
+        "<Color Self=\"Color/sand\" Space=\"RGB\" ColorValue=\"240 230 200\" Name=\"Sand\"/>"
+        "<Color Self=\"Color/edge\" Space=\"RGB\" ColorValue=\"200 200 200\" Name=\"Edge\"/>"
+        "<Color Self=\"Color/own\" Space=\"RGB\" ColorValue=\"255 0 0\" Name=\"Own\"/>"
+        "<Color Self=\"Color/rule\" Space=\"RGB\" ColorValue=\"0 0 0\" Name=\"Rule\"/>"
+        "<Color Self=\"Color/thin\" Space=\"RGB\" ColorValue=\"128 128 128\" Name=\"Thin\"/>");
+    const std::string based_on_default =
+        "<Properties><BasedOn type=\"string\">$ID/[No table style]</BasedOn></Properties>";
+    const std::string styles = testing::wrapped(
+        "Styles",
+        "<RootCellStyleGroup>"
+        "<CellStyle Self=\"CellStyle/$ID/[None]\" AppliedParagraphStyle=\"ParagraphStyle/$ID/[No paragraph "
+        "style]\" Name=\"$ID/[None]\"/>"
+        "<CellStyle Self=\"CellStyle/Head\" Name=\"Head\" FillColor=\"Color/head\"/>"
+        "<CellStyle Self=\"CellStyle/Body\" Name=\"Body\" TextTopInset=\"4\" "
+        "VerticalJustification=\"CenterAlign\"/>"
+        "<CellStyle Self=\"CellStyle/Edge\" Name=\"Edge\" FillColor=\"Color/edge\"><Properties><BasedOn "
+        "type=\"string\">Body</BasedOn></Properties></CellStyle>"
+        "<CellStyle Self=\"CellStyle/Own\" Name=\"Own\" FillColor=\"Color/own\"/>"
+        "</RootCellStyleGroup><RootTableStyleGroup>"
+        "<TableStyle Self=\"TableStyle/$ID/[No table style]\" Name=\"$ID/[No table style]\" "
+        "TopBorderStrokeWeight=\"1\" TopBorderStrokeColor=\"Color/Black\" "
+        "SkipFirstAlternatingStrokeRows=\"0\" "
+        "StartRowStrokeCount=\"0\" StartRowStrokeColor=\"Color/Black\" StartRowStrokeWeight=\"1\" "
+        "EndRowStrokeCount=\"0\" EndRowStrokeColor=\"Color/Black\" EndRowStrokeWeight=\"0.25\" "
+        "StartColumnStrokeCount=\"0\" StartColumnStrokeColor=\"Color/Black\" EndColumnStrokeCount=\"0\" "
+        "ColumnFillsPriority=\"false\" SkipFirstAlternatingFillRows=\"0\" StartRowFillColor=\"Color/Black\" "
+        "StartRowFillCount=\"0\" StartRowFillTint=\"20\" EndRowFillCount=\"0\" "
+        "EndRowFillColor=\"Swatch/None\" "
+        "EndRowFillTint=\"100\" StartColumnFillCount=\"0\" StartColumnFillColor=\"Color/Black\" "
+        "EndColumnFillCount=\"0\" EndColumnFillColor=\"Swatch/None\" HeaderRegionSameAsBodyRegion=\"true\" "
+        "FooterRegionSameAsBodyRegion=\"true\" LeftColumnRegionSameAsBodyRegion=\"true\" "
+        "RightColumnRegionSameAsBodyRegion=\"true\" HeaderRegionCellStyle=\"n\" FooterRegionCellStyle=\"n\" "
+        "LeftColumnRegionCellStyle=\"n\" RightColumnRegionCellStyle=\"n\" "
+        "BodyRegionCellStyle=\"CellStyle/$ID/[None]\"/>"
+        "<TableStyle Self=\"TableStyle/$ID/[Basic Table]\" Name=\"$ID/[Basic Table]\">" +
+            based_on_default +
+            "</TableStyle>"
+            "<TableStyle Self=\"TableStyle/Zebra\" Name=\"Zebra\" HeaderRegionSameAsBodyRegion=\"false\" "
+            "HeaderRegionCellStyle=\"CellStyle/Head\" LeftColumnRegionSameAsBodyRegion=\"false\" "
+            "LeftColumnRegionCellStyle=\"CellStyle/Edge\" BodyRegionCellStyle=\"CellStyle/Body\" "
+            "StartRowFillColor=\"Color/mist\" StartRowFillTint=\"100\" StartRowFillCount=\"1\" "
+            "EndRowFillColor=\"Color/sand\" EndRowFillCount=\"1\" StartRowStrokeCount=\"1\" "
+            "StartRowStrokeColor=\"Color/rule\" StartRowStrokeWeight=\"2\" EndRowStrokeCount=\"1\" "
+            "EndRowStrokeColor=\"Color/thin\" EndRowStrokeWeight=\"0.5\">" +
+            based_on_default + "</TableStyle></RootTableStyleGroup>");
+    const auto table = [](const std::string& attributes, int rows, int columns,
+                          const std::map<std::string, std::string>& looks) {
+        std::string out = "<Table " + attributes + ">";
+        for (int row = 0; row < rows; ++row) out += "<Row Name=\"" + std::to_string(row) + "\"/>";
+        for (int column = 0; column < columns; ++column)
+            out += "<Column Name=\"" + std::to_string(column) + "\"/>";
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                const std::string name = std::to_string(column) + ":" + std::to_string(row);
+                const auto look = looks.find(name);
+                out += "<Cell Name=\"" + name + "\" " +
+                       (look == looks.end() ? "AppliedCellStyle=\"CellStyle/$ID/[None]\"" : look->second) +
+                       "><Content>" + name + "</Content></Cell>";
+            }
+        }
+        return out + "</Table>";
+    };
+    const std::string story =
+        "<ParagraphStyleRange><CharacterStyleRange>" +
+        table("AppliedTableStyle=\"TableStyle/Zebra\" HeaderRowCount=\"1\"", 4, 3,
+              {{"1:1", "AppliedCellStyle=\"CellStyle/Own\""},
+               {"2:3", "TopEdgeStrokeWeight=\"1\" TopEdgeStrokeColor=\"Color/own\""}}) +
+        table("AppliedTableStyle=\"TableStyle/$ID/[Basic Table]\" HeaderRowCount=\"1\"", 2, 2, {}) +
+        table(
+            "AppliedTableStyle=\"TableStyle/Zebra\" AlternatingFills=\"AlternatingColumns\" "
+            "StartColumnFillColor=\"Color/own\" StartColumnFillCount=\"1\" "
+            "EndColumnFillColor=\"Swatch/None\" "
+            "EndColumnFillCount=\"1\"",
+            1, 3, {}) +
+        "</CharacterStyleRange></ParagraphStyleRange>";
+    auto document = read_idml(styled_package(story, graphic, styles));
+    ASSERT_TRUE(document);
+    const auto& blocks = document->stories.at(0)->blocks;
+    ASSERT_EQ(blocks.size(), 3u);
+    const auto cell_at = [&](std::size_t block, std::uint64_t row, std::uint64_t column) -> const CellProps& {
+        for (const Cell& cell : std::get<Table>(blocks[block]).cells)
+            if (cell.row == row && cell.column == column) return cell.props;
+        static const CellProps none;
+        ADD_FAILURE() << "no cell at " << row << ", " << column;
+        return none;
+    };
+    const auto solid = [&](std::string_view name) { return solid_swatch(*document, name); };
+    struct Case {
+        std::uint64_t row, column;
+        std::optional<Paint> fill;
+        std::optional<Paint> stroke;
+        std::optional<double> stroke_width;
+        std::optional<double> inset;
+    };
+    const Case zebra[] = {
+        // Heading rows: the heading region's style over the first column's, neither fill nor stroke
+        // alternating.
+        {0, 0, solid("Head"), std::nullopt, std::nullopt, std::nullopt},
+        {0, 2, solid("Head"), std::nullopt, std::nullopt, std::nullopt},
+        // The first column's style, based on the body's by its name, over the alternating fill.
+        {1, 0, solid("Edge"), solid("Rule"), 2.0, 4.0},
+        // The cell's own cell style over its region's, which still gives the inset.
+        {1, 1, solid("Own"), solid("Rule"), 2.0, 4.0},
+        // The last column is the body's, as the default style says.
+        {1, 2, solid("Mist"), solid("Rule"), 2.0, 4.0},
+        {2, 1, solid("Sand"), solid("Thin"), 0.5, 4.0},
+        {3, 1, solid("Mist"), solid("Rule"), 2.0, 4.0},
+        // The cell's own stroke.
+        {3, 2, solid("Mist"), solid("Own"), 1.0, 4.0},
+    };
+    for (const Case& c : zebra) {
+        SCOPED_TRACE(::testing::Message() << "row " << c.row << ", column " << c.column);
+        const CellProps& props = cell_at(0, c.row, c.column);
+        EXPECT_EQ(props.fill, c.fill);
+        EXPECT_EQ(props.stroke, c.stroke);
+        EXPECT_EQ(props.stroke_width, c.stroke_width);
+        EXPECT_EQ(props.inset, c.inset);
+    }
+    EXPECT_EQ(cell_at(0, 2, 2).vertical, VerticalAlign::Center);
+    for (const Cell& cell : std::get<Table>(blocks[1]).cells) EXPECT_EQ(cell.props, CellProps{});
+    // The table's own columns alternate in place of its style's rows; the first column keeps its style's
+    // fill.
+    EXPECT_EQ(cell_at(2, 0, 0).fill, solid("Edge"));
+    EXPECT_EQ(cell_at(2, 0, 1).fill, std::optional<Paint>(Paint{NoPaint{}}));
+    EXPECT_EQ(cell_at(2, 0, 2).fill, solid("Own"));
+}
+
+// A column, frame or page break is a break on characters of that ParagraphBreakType: the next paragraph
+// starts there. A paragraph range's StartParagraph, else its paragraph style's or the one that style is based
+// on, holds for every paragraph of the range; the farther of a break and a start wins.
+TEST(IdmlReader, BreakCharactersAndParagraphStartsSendTheNextParagraphOn) {
+    const std::string styles = testing::wrapped(
+        "Styles",
+        "<RootParagraphStyleGroup>"
+        "<ParagraphStyle Self=\"ParagraphStyle/$ID/[No paragraph style]\" Name=\"$ID/[No paragraph style]\" "
+        "StartParagraph=\"Anywhere\" ParagraphBreakType=\"Anywhere\"/>"
+        "<ParagraphStyle Self=\"ParagraphStyle/Body\" Name=\"Body\"/>"
+        "<ParagraphStyle Self=\"ParagraphStyle/Chapter\" Name=\"Chapter\" StartParagraph=\"NextPage\"/>"
+        "<ParagraphStyle Self=\"ParagraphStyle/Sub\" Name=\"Sub\"><Properties><BasedOn "
+        "type=\"object\">ParagraphStyle/Chapter</BasedOn></Properties></ParagraphStyle>"
+        "<ParagraphStyle Self=\"ParagraphStyle/Plain\" Name=\"Plain\" "
+        "StartParagraph=\"Anywhere\"><Properties>"
+        "<BasedOn type=\"object\">ParagraphStyle/Chapter</BasedOn></Properties></ParagraphStyle>"
+        "</RootParagraphStyleGroup>");
+    const auto text = [](const std::string& words) {
+        return "<CharacterStyleRange><Content>" + words + "</Content></CharacterStyleRange>";
+    };
+    const auto broken = [](const std::string& kind) {
+        return "<CharacterStyleRange ParagraphBreakType=\"" + kind + "\"><Br/></CharacterStyleRange>";
+    };
+    const std::string plain_break = "<CharacterStyleRange><Br/></CharacterStyleRange>";
+    const auto range = [](const std::string& attributes, const std::string& body) {
+        return "<ParagraphStyleRange " + attributes + ">" + body + "</ParagraphStyleRange>";
+    };
+    const std::string body = "AppliedParagraphStyle=\"ParagraphStyle/Body\"";
+    const std::string story =
+        range(body, text("one") + broken("NextColumn") + text("two") + broken("NextFrame") + text("three") +
+                        plain_break + text("four") + broken("NextOddPage")) +
+        range(body, text("five") + plain_break) +
+        range("AppliedParagraphStyle=\"ParagraphStyle/Chapter\"",
+              text("six") + plain_break + text("seven") + broken("NextColumn")) +
+        range("AppliedParagraphStyle=\"ParagraphStyle/Sub\"", text("eight") + plain_break) +
+        range("AppliedParagraphStyle=\"ParagraphStyle/Chapter\" StartParagraph=\"Anywhere\"",
+              text("nine") + plain_break) +
+        range("AppliedParagraphStyle=\"ParagraphStyle/Plain\"", text("ten") + broken("NextEvenPage")) +
+        range(body + " StartParagraph=\"NextColumn\"", text("eleven"));
+    auto document = read_idml(one_spread_package(kPage + frame("A", "u1", "n"), story,
+                                                 "<idPkg:Styles src=\"Resources/Styles.xml\"/>",
+                                                 {{"Resources/Styles.xml", styles}}));
+    ASSERT_TRUE(document);
+    std::vector<std::pair<std::string, ParaStart>> starts;
+    for (const Block& block : document->stories.at(0)->blocks) {
+        const Para& para = std::get<Para>(block);
+        starts.emplace_back(para.runs.empty() ? "" : para.runs.front().text, para.start);
+    }
+    const std::vector<std::pair<std::string, ParaStart>> expected = {
+        {"one", ParaStart::Anywhere},   {"two", ParaStart::NextColumn},  {"three", ParaStart::NextFrame},
+        {"four", ParaStart::Anywhere},  {"five", ParaStart::NextPage},   {"six", ParaStart::NextPage},
+        {"seven", ParaStart::NextPage}, {"eight", ParaStart::NextPage},  {"nine", ParaStart::Anywhere},
+        {"ten", ParaStart::Anywhere},   {"eleven", ParaStart::NextPage},
+    };
+    EXPECT_EQ(starts, expected);
 }
 
 // Grey text is a tint of black: a range's FillTint, or a Tint swatch of the Graphic part, gives its text or
