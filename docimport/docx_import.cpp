@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/try.hpp"
+#include "docimport/complex_script.hpp"
 #include "docimport/docx_math.hpp"
 #include "docimport/docx_styles.hpp"
 #include "docimport/links.hpp"
@@ -56,7 +57,7 @@ struct ParagraphBuilder {
 };
 
 struct ResolvedRun {
-    RunFlags flags;
+    ScriptedFlags look;
     bool hidden = false;
     float size = kDefaultSize;
 };
@@ -295,7 +296,7 @@ class DocxImport {
             } else if ((name == "oMath" || name == "oMathPara") && showing_field_results()) {
                 ResolvedRun run = resolve_run(pugi::xml_node(), paragraph_props);
                 for (const MathPiece& piece : docx_math_pieces(child)) {
-                    run.flags.position = piece.position;
+                    run.look.flags.position = piece.position;
                     add_text(builder, piece.text, run, link);
                 }
             }
@@ -308,31 +309,37 @@ class DocxImport {
         const auto chain = style_chain(styles_, docx_val(first_child_named(rpr, "rStyle")));
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) character.apply((*it)->run_props);
         ResolvedRun run;
-        run.flags.bold = resolve_flag(direct.bold, character.bold, paragraph_props.bold);
-        run.flags.italic = resolve_flag(direct.italic, character.italic, paragraph_props.italic);
-        run.flags.underline = resolve_flag(direct.underline, character.underline, paragraph_props.underline);
-        run.flags.strike = resolve_flag(direct.strike, character.strike, paragraph_props.strike);
-        run.flags.code = resolve_flag(direct.code, character.code, paragraph_props.code);
+        run.look.flags.bold = resolve_flag(direct.bold, character.bold, paragraph_props.bold);
+        run.look.flags.italic = resolve_flag(direct.italic, character.italic, paragraph_props.italic);
+        run.look.flags.underline =
+            resolve_flag(direct.underline, character.underline, paragraph_props.underline);
+        run.look.flags.strike = resolve_flag(direct.strike, character.strike, paragraph_props.strike);
+        run.look.flags.code = resolve_flag(direct.code, character.code, paragraph_props.code);
         run.size = direct.size.value_or(character.size.value_or(paragraph_props.size.value_or(kDefaultSize)));
-        run.flags.position = resolve_position(direct, character, paragraph_props, run.size);
+        run.look.flags.position = resolve_position(direct, character, paragraph_props, run.size);
         // Capitals win over small capitals where both are on, as word processors show them.
         if (resolve_flag(direct.caps, character.caps, paragraph_props.caps))
-            run.flags.caps = ImportCaps::AllCaps;
+            run.look.flags.caps = ImportCaps::AllCaps;
         else if (resolve_flag(direct.small_caps, character.small_caps, paragraph_props.small_caps))
-            run.flags.caps = ImportCaps::SmallCaps;
+            run.look.flags.caps = ImportCaps::SmallCaps;
         run.hidden = resolve_flag(direct.hidden, character.hidden, paragraph_props.hidden);
         const auto colour = direct.colour      ? direct.colour
                             : character.colour ? character.colour
                                                : paragraph_props.colour;
-        if (colour) run.flags.colour = *colour;
+        if (colour) run.look.flags.colour = *colour;
+        run.look.complex_bold =
+            resolve_flag(direct.bold_complex, character.bold_complex, paragraph_props.bold_complex);
+        run.look.complex_italic =
+            resolve_flag(direct.italic_complex, character.italic_complex, paragraph_props.italic_complex);
+        run.look.complex_run = resolve_flag(direct.complex, character.complex, paragraph_props.complex);
         return run;
     }
 
     void add_text(ParagraphBuilder& builder, std::string_view text, const ResolvedRun& run,
                   const std::optional<std::string>& link) {
         if (!size_.add_content(text.size())) return;
-        note_run_text(builder.stats, text, run.flags.bold);
-        add_run(builder.piece, text, run.flags, link);
+        note_run_text(builder.stats, text, run.look.flags.bold);
+        add_scripted_run(builder.piece, text, run.look, link);
     }
 
     void read_run(pugi::xml_node r, const DocxRunProps& paragraph_props,

@@ -62,6 +62,9 @@ void DocxRunProps::apply(const DocxRunProps& layer) {
     if (layer.size) size = layer.size;
     if (layer.bold) bold = layer.bold;
     if (layer.italic) italic = layer.italic;
+    if (layer.bold_complex) bold_complex = layer.bold_complex;
+    if (layer.italic_complex) italic_complex = layer.italic_complex;
+    if (layer.complex) complex = layer.complex;
     if (layer.underline) underline = layer.underline;
     if (layer.strike) strike = layer.strike;
     if (layer.code) code = layer.code;
@@ -193,6 +196,13 @@ DocxRunProps read_docx_run_props(pugi::xml_node rpr) {
     }
     props.bold = docx_on_off(first_child_named(rpr, "b"));
     props.italic = docx_on_off(first_child_named(rpr, "i"));
+    props.bold_complex = docx_on_off(first_child_named(rpr, "bCs"));
+    props.italic_complex = docx_on_off(first_child_named(rpr, "iCs"));
+    // A right-to-left run takes the complex-script formats, as one marked complex does.
+    for (const char* name : {"rtl", "cs"}) {
+        if (const auto on = docx_on_off(first_child_named(rpr, name)); on && !props.complex.value_or(false))
+            props.complex = on;
+    }
     props.underline = docx_on_off(first_child_named(rpr, "u"));
     props.hidden = docx_on_off(first_child_named(rpr, "vanish"));
     props.strike = docx_on_off(first_child_named(rpr, "strike"));

@@ -19,6 +19,8 @@ namespace docimport {
 struct DocxRunProps {
     std::optional<float> size;
     std::optional<bool> bold, italic, underline, strike, code, hidden, caps, small_caps;
+    // The bold and italic of complex-script letters, and whether the run is complex script throughout.
+    std::optional<bool> bold_complex, italic_complex, complex;
     std::optional<ImportPosition> position;
     std::optional<float> raise;                         // points above the baseline, below it when negative
     std::optional<std::optional<ImportColour>> colour;  // set to none: the automatic colour

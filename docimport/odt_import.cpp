@@ -121,7 +121,7 @@ class OdtImport {
         }
         paragraph.align = odt_paragraph_align(styles_, style_name);
         paragraph.indent = odt_paragraph_indent(styles_, style_name);
-        const RunFlags flags = odt_run_flags(styles_, style_name, RunFlags{});
+        const ScriptedFlags flags = odt_run_flags(styles_, style_name, ScriptedFlags{});
         if (list && list->marker) {
             paragraph.marker = list->marker;
             paragraph.list_level = list->depth;
@@ -397,13 +397,13 @@ class OdtImport {
         return true;
     }
 
-    void add_text(ImportParagraph& paragraph, std::string_view text, RunFlags flags,
+    void add_text(ImportParagraph& paragraph, std::string_view text, const ScriptedFlags& flags,
                   const std::optional<std::string>& link) {
         if (!count(text.size())) return;
-        add_run(paragraph, text, flags, link);
+        add_scripted_run(paragraph, text, flags, link);
     }
 
-    void read_inline(pugi::xml_node node, ImportParagraph& paragraph, RunFlags flags,
+    void read_inline(pugi::xml_node node, ImportParagraph& paragraph, const ScriptedFlags& flags,
                      const std::optional<std::string>& link, std::vector<ImportBlock>& after, int depth) {
         if (depth > kMaxInlineDepth) {
             exhausted_ = true;
@@ -446,7 +446,8 @@ class OdtImport {
                             depth + 1);
             } else if (name == "a") {
                 // A link's text is in the link's character style, as LibreOffice underlines its links.
-                const RunFlags link_flags = odt_run_flags(styles_, xml_attribute(child, "style-name"), flags);
+                const ScriptedFlags link_flags =
+                    odt_run_flags(styles_, xml_attribute(child, "style-name"), flags);
                 std::optional<std::string> target = xml_attribute(child, "href");
                 if (target && is_outward_link(*target)) {
                     read_inline(child, paragraph, link_flags, target, after, depth + 1);

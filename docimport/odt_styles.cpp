@@ -32,6 +32,10 @@ bool weight_is_bold(std::string_view value) {
     return number && *number >= 600;
 }
 
+bool is_slanted(std::string_view value) {
+    return value == "italic" || value == "oblique";
+}
+
 // "super", "sub" or a raise in percent, then the size; a raise of 0 is the baseline.
 std::optional<ImportPosition> text_position(std::string_view value) {
     const std::string_view first = value.substr(0, value.find(' '));
@@ -51,6 +55,8 @@ std::optional<ImportPosition> text_position(std::string_view value) {
 void read_text_properties(pugi::xml_node properties, OdtStyle& style) {
     style.bold.reset();
     style.italic.reset();
+    style.bold_complex.reset();
+    style.italic_complex.reset();
     style.underline.reset();
     style.strike.reset();
     style.code.reset();
@@ -60,7 +66,9 @@ void read_text_properties(pugi::xml_node properties, OdtStyle& style) {
     style.position.reset();
     style.colour.reset();
     if (auto v = xml_attribute(properties, "font-weight")) style.bold = weight_is_bold(*v);
-    if (auto v = xml_attribute(properties, "font-style")) style.italic = *v == "italic" || *v == "oblique";
+    if (auto v = xml_attribute(properties, "font-style")) style.italic = is_slanted(*v);
+    if (auto v = xml_attribute(properties, "font-weight-complex")) style.bold_complex = weight_is_bold(*v);
+    if (auto v = xml_attribute(properties, "font-style-complex")) style.italic_complex = is_slanted(*v);
     if (auto v = xml_attribute(properties, "text-underline-style")) style.underline = *v != "none";
     if (auto v = xml_attribute(properties, "text-line-through-style")) style.strike = *v != "none";
     if (auto v = xml_attribute(properties, "text-position")) style.position = text_position(*v);
@@ -361,9 +369,10 @@ bool odt_hidden(const OdtStyles& styles, const std::optional<std::string>& style
         .value_or(false);
 }
 
-RunFlags odt_run_flags(const OdtStyles& styles, const std::optional<std::string>& style_name,
-                       RunFlags inherited) {
-    if (!style_name) return inherited;
+ScriptedFlags odt_run_flags(const OdtStyles& styles, const std::optional<std::string>& style_name,
+                            const ScriptedFlags& scripted) {
+    if (!style_name) return scripted;
+    const RunFlags& inherited = scripted.flags;
     const auto resolve = [&](std::optional<bool> OdtStyle::*flag, bool fallback) {
         const auto value = walk_chain(styles, *style_name, [flag](const OdtStyle* style, const std::string&) {
             return style != nullptr ? style->*flag : std::nullopt;
@@ -388,7 +397,8 @@ RunFlags odt_run_flags(const OdtStyles& styles, const std::optional<std::string>
         return style != nullptr ? style->colour : std::nullopt;
     });
     flags.colour = colour ? *colour : inherited.colour;
-    return flags;
+    return {flags, resolve(&OdtStyle::bold_complex, scripted.complex_bold),
+            resolve(&OdtStyle::italic_complex, scripted.complex_italic)};
 }
 
 std::string_view list_bullet(std::uint8_t depth) {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "docimport/complex_script.hpp"
 #include "docimport/import_result.hpp"
 #include "docimport/xml_tree.hpp"
 
@@ -18,6 +19,7 @@ struct OdtStyle {
     std::optional<std::string> display_name;
     std::optional<std::string> parent;
     std::optional<bool> bold, italic, underline, strike, code, upper, small_caps, hidden;
+    std::optional<bool> bold_complex, italic_complex;  // of complex-script letters
     std::optional<ImportPosition> position;
     std::optional<ImportAlign> align;
     std::optional<bool> page_break;                     // whether its paragraphs start a page
@@ -75,8 +77,8 @@ std::vector<float> odt_column_widths(const OdtStyles& styles,
                                      std::span<const std::optional<std::string>> column_styles);
 // Whether text of the style is hidden, as LibreOffice hides text set not to display.
 bool odt_hidden(const OdtStyles& styles, const std::optional<std::string>& style_name);
-RunFlags odt_run_flags(const OdtStyles& styles, const std::optional<std::string>& style_name,
-                       RunFlags inherited);
+ScriptedFlags odt_run_flags(const OdtStyles& styles, const std::optional<std::string>& style_name,
+                            const ScriptedFlags& inherited);
 
 // The first `count` characters of a text.
 std::string first_chars(std::string_view text, std::size_t count);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "base/utf8.hpp"
+#include "docimport/complex_script.hpp"
 #include "docimport/rtf_blocks.hpp"
 #include "docimport/rtf_fields.hpp"
 #include "docimport/rtf_fonts.hpp"
@@ -52,6 +54,8 @@ struct RtfGroup {
     std::int32_t raise = 0;
     float raised_from = 12;
     RunFlags flags;
+    bool complex_bold = false;  // of complex-script letters
+    bool complex_italic = false;
     bool hidden = false;
     bool deleted = false;   // a tracked deletion, which the text as it now stands leaves out
     bool text_box = false;  // the group of a text box's text
@@ -100,9 +104,22 @@ bool is_underline_word(std::string_view word) {
     return std::find(kWords.begin(), kWords.end(), word) != kWords.end();
 }
 
+// Whether the file writes the bold or italic of complex-script letters (\ab, \ai) at all: a program that
+// writes neither shows its bold and italic on every letter.
+bool writes_complex_forms(std::string_view bytes) {
+    for (std::size_t at = bytes.find("\\a"); at != std::string_view::npos; at = bytes.find("\\a", at + 2)) {
+        if (at + 2 >= bytes.size() || (at > 0 && bytes[at - 1] == '\\')) continue;
+        const char after = at + 3 < bytes.size() ? bytes[at + 3] : ' ';
+        if ((bytes[at + 2] == 'b' || bytes[at + 2] == 'i') &&
+            !std::isalpha(static_cast<unsigned char>(after)))
+            return true;
+    }
+    return false;
+}
+
 class RtfReader {
   public:
-    explicit RtfReader(std::string_view bytes) : input_(bytes) {}
+    explicit RtfReader(std::string_view bytes) : input_(bytes), complex_forms_(writes_complex_forms(bytes)) {}
 
     std::expected<ImportParagraphs, ImportError> run() {
         while (pos_ < input_.size() && !done_) {
@@ -429,6 +446,10 @@ class RtfReader {
             g.flags.bold = switched_on(number);
         } else if (word == "i") {
             g.flags.italic = switched_on(number);
+        } else if (word == "ab") {
+            g.complex_bold = switched_on(number);
+        } else if (word == "ai") {
+            g.complex_italic = switched_on(number);
         } else if (is_underline_word(word)) {
             g.flags.underline = switched_on(number);
         } else if (word == "ulnone") {
@@ -468,6 +489,8 @@ class RtfReader {
         } else if (word == "plain") {
             g.font_size = 12;
             g.flags = RunFlags{};
+            g.complex_bold = false;
+            g.complex_italic = false;
             g.raise = 0;
             g.hidden = false;
             g.deleted = false;
@@ -614,11 +637,12 @@ class RtfReader {
         emit("\uFFFD");
     }
 
-    static RunFlags run_flags(const RtfGroup& g) {
+    ScriptedFlags run_flags(const RtfGroup& g) const {
         RunFlags flags = g.flags;
         if (flags.position == ImportPosition::Normal && g.raise != 0 && g.font_size < g.raised_from)
             flags.position = g.raise > 0 ? ImportPosition::Superscript : ImportPosition::Subscript;
-        return flags;
+        if (!complex_forms_) return {flags, flags.bold, flags.italic};
+        return {flags, g.complex_bold, g.complex_italic};
     }
 
     void emit(std::string_view text) {
@@ -633,8 +657,8 @@ class RtfReader {
                 if (g != nullptr && (g->hidden || g->deleted)) return;
                 blocks_.stats.size = g != nullptr ? g->font_size : 12.0f;
                 note_run_text(blocks_.stats, text, g != nullptr && g->flags.bold);
-                add_run(blocks_.paragraph, text, g != nullptr ? run_flags(*g) : RunFlags{},
-                        g != nullptr ? g->link : std::nullopt);
+                add_scripted_run(blocks_.paragraph, text, g != nullptr ? run_flags(*g) : ScriptedFlags{},
+                                 g != nullptr ? g->link : std::nullopt);
                 break;
             case RtfDestination::FieldInstruction:
                 if (field_instruction_.size() + text.size() <= kMaxInstruction) field_instruction_ += text;
@@ -664,6 +688,7 @@ class RtfReader {
     }
 
     std::string_view input_;
+    bool complex_forms_ = false;
     std::size_t pos_ = 0;
     bool done_ = false;
     std::vector<RtfGroup> groups_;

@@ -97,6 +97,35 @@ TEST(DocxImport, ParagraphsRunsAndPieces) {
     }
 }
 
+// Word sets the letters of complex scripts (Arabic, Hebrew, the Indic scripts, Thai) in bCs and iCs, the
+// others in b and i; a right-to-left or complex run takes bCs and iCs throughout.
+TEST(DocxImport, ComplexScriptLettersTakeTheirOwnBoldAndItalic) {
+    const std::string styles = styles_part(
+        "<w:style w:type='paragraph' w:styleId='Emphasis'><w:rPr><w:bCs/><w:iCs/></w:rPr></w:style>");
+    const std::vector<DocxCase> cases = {
+        {"bold as Word writes it",
+         "<w:p>" + run("Bold \u0645\u0631\u062d\u0628\u0627", "<w:b/><w:bCs/>") + "</w:p>",
+         {"p [b:Bold \u0645\u0631\u062d\u0628\u0627]"}},
+        {"bold of Latin letters only, spaces after the Arabic word with it",
+         "<w:p>" + run("Bold \u0645\u0631\u062d\u0628\u0627 end", "<w:b/>") + "</w:p>",
+         {"p [b:Bold ]\u0645\u0631\u062d\u0628\u0627 [b:end]"}},
+        {"bold and italic of Hebrew only",
+         "<w:p>" + run("x \u05e9\u05dc\u05d5\u05dd", "<w:bCs/><w:iCs/>") + "</w:p>",
+         {"p x [bi:\u05e9\u05dc\u05d5\u05dd]"}},
+        {"a right-to-left run is complex throughout",
+         "<w:p>" + run("abc", "<w:bCs/><w:rtl/>") + run("\u05d0\u05d1", "<w:b/><w:rtl/>") + "</w:p>",
+         {"p [b:abc]\u05d0\u05d1"}},
+        {"from the paragraph style, Devanagari and Thai",
+         "<w:p><w:pPr><w:pStyle w:val='Emphasis'/></w:pPr>" +
+             run("\u0928\u092e\u0938\u094d\u0924\u0947 \u0e2a\u0e27\u0e31\u0e2a\u0e14\u0e35 ok") + "</w:p>",
+         {"p [bi:\u0928\u092e\u0938\u094d\u0924\u0947 \u0e2a\u0e27\u0e31\u0e2a\u0e14\u0e35 ]ok"}},
+    };
+    for (const DocxCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(describe_docx(c.body, {{"word/styles.xml", styles}}), c.expected);
+    }
+}
+
 TEST(DocxImport, StylesNumberingAndHeadings) {
     const std::string styles = styles_part(
         "<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val='22'/></w:rPr></w:rPrDefault></w:docDefaults>"

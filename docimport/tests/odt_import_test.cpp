@@ -154,6 +154,38 @@ TEST(OdtImport, ParagraphsHeadingsAndRuns) {
 // A page break typed before a paragraph, which LibreOffice writes in the paragraph's style, starts a page
 // before it; not in a table's cell.
 // A paragraph's left margin, its own or its style's, as a block quote's from pandoc, is its indent.
+// LibreOffice sets the letters of complex scripts in the weight and style of their own attributes.
+TEST(OdtImport, ComplexScriptLettersTakeTheirOwnBoldAndItalic) {
+    const std::string styles =
+        "<style:style style:name='B'><style:text-properties fo:font-weight='bold' "
+        "style:font-weight-asian='bold' style:font-weight-complex='bold'/></style:style>"
+        "<style:style style:name='W'><style:text-properties fo:font-weight='bold'/></style:style>"
+        "<style:style style:name='C'><style:text-properties style:font-weight-complex='700' "
+        "style:font-style-complex='italic'/></style:style>"
+        "<style:style style:name='N' style:parent-style-name='C'><style:text-properties "
+        "style:font-style-complex='normal'/></style:style>";
+    const std::string hebrew = "\u05e9\u05dc\u05d5\u05dd";
+    const std::vector<OdtCase> cases = {
+        {"bold as LibreOffice writes it",
+         styles,
+         "<text:p><text:span text:style-name='B'>Bold " + hebrew + "</text:span></text:p>",
+         {"p [b:Bold " + hebrew + "]"}},
+        {"bold of Latin letters only",
+         styles,
+         "<text:p><text:span text:style-name='W'>Bold " + hebrew + "</text:span></text:p>",
+         {"p [b:Bold ]" + hebrew}},
+        {"complex only, and a span inside that sets its style again",
+         styles,
+         "<text:p><text:span text:style-name='C'>x " + hebrew + "<text:span text:style-name='N'>" + hebrew +
+             "</text:span></text:span></text:p>",
+         {"p x [bi:" + hebrew + "][b:" + hebrew + "]"}},
+    };
+    for (const OdtCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(describe_odt(c.styles, c.body), c.expected);
+    }
+}
+
 TEST(OdtImport, LeftMarginsIndentParagraphs) {
     const std::string styles =
         "<style:style style:name='Quotations'><style:paragraph-properties fo:margin-left='0.3937in' "

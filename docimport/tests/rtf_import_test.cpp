@@ -23,6 +23,28 @@ struct RtfCase {
     std::vector<std::string> expected;
 };
 
+// Word writes the bold and italic of complex-script letters as \\ab and \\ai beside \\b and \\i; a file that
+// writes neither anywhere comes from a program that shows its bold on every letter.
+TEST(RtfImport, ComplexScriptLettersTakeTheirOwnBoldAndItalic) {
+    const std::string arabic = "\\u1605?\\u1585?";  // two Arabic letters, each with its fallback
+    const std::vector<RtfCase> cases = {
+        {"bold as Word writes it",
+         "{\\rtlch\\fcs1 \\ab\\af0 \\ltrch\\fcs0 \\b Bold " + arabic + "}",
+         {"p [b:Bold \u0645\u0631]"}},
+        {"bold of Latin letters only",
+         "{\\ab0\\b Bold " + arabic + " end}",
+         {"p [b:Bold ]\u0645\u0631 [b:end]"}},
+        {"italic of the Arabic letters only, and plain ends it",
+         "{\\ai x " + arabic + "{\\plain " + arabic + "}}",
+         {"p x [i:\u0645\u0631]\u0645\u0631"}},
+        {"a file without the words", "{\\b Bold " + arabic + "}", {"p [b:Bold \u0645\u0631]"}},
+    };
+    for (const RtfCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(describe_rtf(c.body), c.expected);
+    }
+}
+
 TEST(RtfImport, TextFlagsAndGroups) {
     const std::vector<RtfCase> cases = {
         {"two paragraphs", "one\\par two", {"p one", "p two"}},
