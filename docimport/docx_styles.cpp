@@ -312,6 +312,7 @@ DocxListLevel read_list_level(pugi::xml_node lvl) {
     level.level_text = cut_chars(docx_val(first_child_named(lvl, "lvlText")).value_or(""), kMaxText);
     level.start = start_value(first_child_named(lvl, "start")).value_or(1);
     level.paragraph_style = cut_chars(docx_val(first_child_named(lvl, "pStyle")).value_or(""), kMaxText);
+    level.restart_below = val_u8(first_child_named(lvl, "lvlRestart"));
     if (const auto suffix = docx_val(first_child_named(lvl, "suff"))) {
         if (*suffix == "space") level.suffix = " ";
         if (*suffix == "nothing") level.suffix.clear();
@@ -487,7 +488,10 @@ std::string next_list_marker(DocxNumbering& numbering, const std::string& num_id
         for (std::size_t i = 0; i < 9; ++i) counters[i] = counter_start(list[i].start);
     }
     if (counters[l] != UINT32_MAX) ++counters[l];
-    for (std::size_t i = l + 1; i < 9; ++i) counters[i] = counter_start(list[i].start);
+    for (std::size_t i = l + 1; i < 9; ++i) {
+        if (l < list[i].restart_below.value_or(static_cast<std::uint8_t>(i)))
+            counters[i] = counter_start(list[i].start);
+    }
     const DocxListLevel& format = list[l];
     if (format.number_format == "none") return "";
     if (format.number_format == "bullet")

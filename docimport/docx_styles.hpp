@@ -54,6 +54,9 @@ struct DocxListLevel {
     std::uint32_t start = 1;
     std::string paragraph_style;  // the style whose paragraphs stand at this level, when one is named
     std::string suffix = "\t";    // what follows the label: a tab, a space or nothing
+    // The items of levels above this many restart its count (lvlRestart, counted from 1; 0 none of them);
+    // none: those of every level above it.
+    std::optional<std::uint8_t> restart_below;
 };
 
 using DocxList = std::array<DocxListLevel, 9>;

@@ -174,6 +174,28 @@ TEST(DocxImport, StylesNumberingAndHeadings) {
                                         "p [i^k:n][iC:b][i_:s][i:r][i_:u]", "h2 4.\theading"}));
 }
 
+// A level's lvlRestart names the levels whose items restart it: those above the given one, or none at 0, as
+// legal numbering keeps counting its sections across chapters.
+TEST(DocxImport, LevelsRestartAfterTheLevelsTheirRestartNames) {
+    const std::string numbering =
+        "<w:numbering xmlns:w='w'><w:abstractNum w:abstractNumId='0'>"
+        "<w:lvl w:ilvl='0'><w:start w:val='1'/><w:numFmt w:val='decimal'/><w:lvlText w:val='%1.'/></w:lvl>"
+        "<w:lvl w:ilvl='1'><w:start w:val='1'/><w:lvlRestart w:val='0'/><w:numFmt w:val='decimal'/>"
+        "<w:lvlText w:val='%1.%2'/></w:lvl>"
+        "<w:lvl w:ilvl='2'><w:start w:val='1'/><w:lvlRestart w:val='1'/><w:numFmt w:val='decimal'/>"
+        "<w:lvlText w:val='%3)'/></w:lvl></w:abstractNum>"
+        "<w:num w:numId='1'><w:abstractNumId w:val='0'/></w:num></w:numbering>";
+    std::string body;
+    for (const auto& [level, text] : std::vector<std::pair<int, std::string>>{
+             {0, "a"}, {1, "b"}, {2, "c"}, {1, "d"}, {2, "e"}, {0, "f"}, {1, "g"}, {2, "h"}}) {
+        body += "<w:p><w:pPr><w:numPr><w:ilvl w:val='" + std::to_string(level) +
+                "'/><w:numId w:val='1'/></w:numPr></w:pPr>" + run(text) + "</w:p>";
+    }
+    EXPECT_EQ(describe_docx(body, {{"word/numbering.xml", numbering}}),
+              (std::vector<std::string>{"p 1.@0 a", "p 1.1@1 b", "p 1)@2 c", "p 1.2@1 d", "p 2)@2 e",
+                                        "p 2.@0 f", "p 2.3@1 g", "p 1)@2 h"}));
+}
+
 // LibreOffice and pandoc give a numbering instance levels or starts of its own over a shared list.
 TEST(DocxImport, LevelOverridesOfANumberingInstance) {
     const std::string numbering =
