@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,8 @@ struct IdmlReadState {
     std::unordered_map<std::string, IdmlCellStyle> cell_styles;
     // Table style Self (first 200 characters) to the style.
     std::unordered_map<std::string, IdmlTableStyle> table_styles;
+    // The Self of each condition the document hides (first 200 characters): text of one of them is not shown.
+    std::unordered_set<std::string> hidden_conditions;
     // Paragraph style id to where its paragraphs start, the style's own or the one it is based on.
     std::unordered_map<std::string, layout::model::ParaStart> style_starts;
     std::uint64_t item_count = 0;

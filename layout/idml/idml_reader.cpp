@@ -81,6 +81,7 @@ std::expected<Document, IdmlError> read_idml(std::vector<std::byte> bytes) {
     state.document = starting_document(state);
     state.layer_ids = read_idml_layers(root, state.document);
     state.default_layer = state.document.layers.empty() ? 0 : state.document.layers.front().id;
+    state.hidden_conditions = read_idml_hidden_conditions(root);
 
     auto simple = [&](void (*read)(IdmlReadState&, pugi::xml_node)) {
         return [&state, read](const IdmlXml& tree) -> std::expected<void, IdmlError> {

@@ -246,6 +246,17 @@ StoryWalk child_walk(const StoryWalk& walk, pugi::xml_node parent) {
             walk.link,      walk.range_start};
 }
 
+// Text whose conditions the document all hides, as a reviewer's comments or another edition's words; one
+// shown condition shows it.
+bool hidden_by_condition(const IdmlReadState& state, pugi::xml_node range) {
+    if (state.hidden_conditions.empty()) return false;
+    const auto applied = idml_attribute(range, "AppliedConditions");
+    const auto conditions = applied ? split_space(*applied) : std::vector<std::string_view>{};
+    return !conditions.empty() && std::all_of(conditions.begin(), conditions.end(), [&](std::string_view c) {
+        return state.hidden_conditions.contains(cut_chars(c, kIdLength));
+    });
+}
+
 // Where the paragraphs of a range start: as the range sets it, else as its paragraph style does.
 ParaStart paragraph_range_start(const IdmlReadState& state, pugi::xml_node range,
                                 const std::optional<std::string>& style) {
@@ -303,6 +314,7 @@ void read_story_nodes(const StoryWalk& walk) {
             inner.range_start = range_start;
             read_story_nodes(inner);
         } else if (name == "CharacterStyleRange") {
+            if (hidden_by_condition(walk.state, child)) continue;
             StoryWalk inner = child_walk(walk, child);
             inner.character_range = child;
             read_story_nodes(inner);
@@ -331,7 +343,9 @@ void read_story_nodes(const StoryWalk& walk) {
             }
         } else if (is_anchored_item(child)) {
             add_anchored_item(walk, child);
-        } else if (name == "Note" || name == "Properties") {
+        } else if (name == "Note" || name == "Properties" || name == "HiddenText" ||
+                   (name == "Change" && idml_attribute(child, "ChangeType") == "DeletedText")) {
+            // Notes, hidden text and text deleted while changes were tracked: the layout shows none of them.
             continue;
         } else {
             read_story_nodes(child_walk(walk, child));
@@ -469,6 +483,15 @@ std::optional<Table> read_idml_table(IdmlReadState& state, pugi::xml_node elemen
     table.style = "basic-table";
     table.space = 4.0;
     return table;
+}
+
+std::unordered_set<std::string> read_idml_hidden_conditions(pugi::xml_node designmap_root) {
+    std::unordered_set<std::string> hidden;
+    for (pugi::xml_node child : designmap_root.children()) {
+        if (!is_element_named(child, "Condition") || idml_attribute(child, "Visible") != "false") continue;
+        if (const auto self = element_self(child)) hidden.insert(cut_chars(*self, kIdLength));
+    }
+    return hidden;
 }
 
 BlockList read_idml_story(IdmlReadState& state, pugi::xml_node part) {

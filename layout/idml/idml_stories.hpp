@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "layout/idml/idml_read_state.hpp"
@@ -58,6 +59,9 @@ std::vector<std::string> footnote_content_texts(pugi::xml_node footnote);
 
 std::optional<layout::model::Table> read_idml_table(IdmlReadState& state, pugi::xml_node table,
                                                     TextBudget& budget, std::uint64_t depth);
+
+// The conditions of the designmap that hide their text.
+std::unordered_set<std::string> read_idml_hidden_conditions(pugi::xml_node designmap_root);
 
 // The blocks of a story part; empty when the part has no Story element.
 layout::model::BlockList read_idml_story(IdmlReadState& state, pugi::xml_node part);

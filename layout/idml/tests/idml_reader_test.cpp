@@ -742,6 +742,31 @@ TEST(IdmlReader, BreakCharactersAndParagraphStartsSendTheNextParagraphOn) {
     EXPECT_EQ(starts, expected);
 }
 
+// The layout shows neither text deleted while changes were tracked nor text whose conditions the document
+// all hides; inserted text and text of a shown condition stay.
+TEST(IdmlReader, TextTheLayoutDoesNotShowIsLeftOut) {
+    const std::string story =
+        "<ParagraphStyleRange><CharacterStyleRange><Content>Kept </Content>"
+        "<Change Self=\"c1\" ChangeType=\"DeletedText\" UserName=\"Ed\"><Content>gone</Content><Br/></Change>"
+        "<Change Self=\"c2\" ChangeType=\"InsertedText\" UserName=\"Ed\"><Content>new </Content></Change>"
+        "</CharacterStyleRange>"
+        "<CharacterStyleRange AppliedConditions=\"Condition/Draft\"><Content>draft "
+        "</Content></CharacterStyleRange>"
+        "<CharacterStyleRange AppliedConditions=\"Condition/Print Condition/Draft\"><Content>both "
+        "</Content></CharacterStyleRange>"
+        "<CharacterStyleRange AppliedConditions=\"Condition/Print\"><Content>print "
+        "</Content></CharacterStyleRange>"
+        "<HiddenText><ParagraphStyleRange><CharacterStyleRange><Content>hidden</Content><Br/>"
+        "</CharacterStyleRange></ParagraphStyleRange></HiddenText>"
+        "<CharacterStyleRange><Content>end</Content></CharacterStyleRange></ParagraphStyleRange>";
+    auto document = read_idml(one_spread_package(kPage + frame("A", "u1", "n"), story,
+                                                 "<Condition Self=\"Condition/Draft\" Name=\"Draft\" "
+                                                 "Visible=\"false\"/><Condition Self=\"Condition/Print\" "
+                                                 "Name=\"Print\" Visible=\"true\"/>"));
+    ASSERT_TRUE(document);
+    EXPECT_EQ(story_text_lines(document->stories.at(0)->blocks), "Kept new both print end");
+}
+
 // Grey text is a tint of black: a range's FillTint, or a Tint swatch of the Graphic part, gives its text or
 // fill the colour at that share of ink, one swatch for each colour and tint, named after its colour.
 TEST(IdmlReader, TintsOfAColourComeInAsSwatchesOfThatTint) {
