@@ -21,6 +21,7 @@
 #include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/print_check/print_check.hpp"
 #include "quirel_app/editor/spelling/editor_spelling.hpp"
+#include "quirel_app/editor/story_change.hpp"
 #include "shell/main_window.hpp"
 
 namespace quirel_app::ai {
@@ -393,13 +394,8 @@ bool counted_in_view(const ReplaceCount& job, gui::App& app) {
     const editor::Editor& e = window->editor.read(app);
     const editor::DocumentTab* tab = e.current();
     const doc_format::DocumentState* state = editor::current_step_document(e);
-    if (!tab || !state || tab->serial() != job.serial) return false;
-    const model::StoryList& stories = state->layout.stories;
-    if (stories.size() != job.stories.size()) return false;
-    for (std::size_t i = 0; i < stories.size(); ++i) {
-        if (!stories[i].shares_with(job.stories[i])) return false;
-    }
-    return true;
+    return tab && state && tab->serial() == job.serial &&
+           editor::same_stories(state->layout.stories, job.stories);
 }
 
 CallOutcome dispatch_ai_tool(const shell::ai::ToolRequest& request, gui::App& app,

@@ -123,4 +123,12 @@ std::optional<StoryChange> changed_story_text(const layout::model::StoryList& be
     return found;
 }
 
+bool same_stories(const layout::model::StoryList& a, const layout::model::StoryList& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!a[i].shares_with(b[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace quirel_app::editor

@@ -20,4 +20,7 @@ struct StoryChange {
 std::optional<StoryChange> changed_story_text(const layout::model::StoryList& before,
                                               const layout::model::StoryList& after);
 
+// Whether the lists hold the same shared stories: nothing was edited from one to the other.
+bool same_stories(const layout::model::StoryList& a, const layout::model::StoryList& b);
+
 }  // namespace quirel_app::editor

@@ -6,9 +6,11 @@
 #include <utility>
 
 #include "quirel_app/editor/commit.hpp"
+#include "quirel_app/editor/find/change_all.hpp"
 #include "quirel_app/editor/find/text_hits.hpp"
+#include "quirel_app/editor/tasks/frame.hpp"
 #include "quirel_app/editor/text/typing.hpp"
-#include "texts/areas/undo.hpp"
+#include "texts/areas/find_spell.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/lookup.hpp"
 #include "texts/plural_catalogue.hpp"
@@ -82,35 +84,62 @@ void change_from_sheet(FindSheet& sheet, gui::Window& window, FindSheetContext& 
     find_from_sheet(sheet, window, cx);
 }
 
-std::expected<std::uint64_t, layout::model::PatternError> change_all_matches(
+std::expected<std::uint64_t, find::ChangeAllFailure> change_all_matches(
     Editor& editor, std::string_view pattern, std::string_view replacement,
     const layout::model::FindOptions& options, gui::Window& window, EditorContext& cx) {
-    std::optional<TextCaret> caret;
-    if (DocumentTab* tab = editor.current()) caret = std::exchange(tab->caret, std::nullopt);
-    std::expected<std::uint64_t, layout::model::PatternError> result = 0;
-    story_text_edit(
-        editor, window, cx, &texts::UndoTexts::undo_change_all,
-        [&](doc_format::DocumentState& state) -> EditResult {
-            result = layout::model::replace_all(state.layout.stories, pattern, replacement, options);
-            if (!result) return std::unexpected(EditRefusal{});
-            return {};
-        },
-        caret);
-    return result;
+    auto job = find::take_change_all_job(editor, pattern, replacement, options);
+    if (!job) return 0;
+    return find::commit_change_all(editor, *job, find::change_all_stories(*job), window, cx);
 }
 
+namespace {
+
+std::string change_all_status(const std::expected<std::uint64_t, find::ChangeAllFailure>& changed) {
+    const auto& texts = texts::current_texts<texts::FindSpellTexts>();
+    if (changed) return counted(texts::current_texts<texts::PluralCatalogue>().changes, *changed);
+    switch (changed.error()) {
+        case find::ChangeAllFailure::pattern_not_valid:
+            return std::string(texts.find_pattern_not_valid);
+        case find::ChangeAllFailure::too_large:
+            return std::string(texts.find_change_too_large);
+        case find::ChangeAllFailure::document_changed:
+            return std::string(texts.find_document_changed);
+    }
+    return {};
+}
+
+void finish_change_all(FindSheet& sheet, const find::ChangeAllJob& job, find::ChangeAllResult changed,
+                       gui::Window& window, FindSheetContext& cx) {
+    sheet.changing = false;
+    std::expected<std::uint64_t, find::ChangeAllFailure> committed =
+        std::unexpected(find::ChangeAllFailure::document_changed);
+    (void)update_editor(sheet.editor, window, cx.app(), [&](Editor& e, gui::Window& w, EditorContext& ecx) {
+        committed = find::commit_change_all(e, job, std::move(changed), w, ecx);
+    });
+    set_status(sheet, change_all_status(committed), cx);
+}
+
+}  // namespace
+
 void change_all_from_sheet(FindSheet& sheet, gui::Window& window, FindSheetContext& cx) {
+    if (sheet.changing) return;
     const std::string pattern = input_text(sheet.find_input, cx.app());
     const std::string replacement = input_text(sheet.replacement_input, cx.app());
-    std::expected<std::uint64_t, layout::model::PatternError> result = 0;
-    (void)update_editor(sheet.editor, window, cx.app(), [&](Editor& e, gui::Window& w, EditorContext& ecx) {
-        result = change_all_matches(e, pattern, replacement, sheet.options(), w, ecx);
+    std::optional<find::ChangeAllJob> job;
+    (void)update_editor(sheet.editor, window, cx.app(), [&](Editor& e, gui::Window&, EditorContext& ecx) {
+        job = find::take_change_all_job(e, pattern, replacement, sheet.options());
+        ecx.notify();
     });
-    if (!result) {
-        set_status(sheet, std::string(texts::current_texts<texts::Catalogue>().find_pattern_not_valid), cx);
-        return;
-    }
-    set_status(sheet, counted(texts::current_texts<texts::PluralCatalogue>().changes, *result), cx);
+    if (!job) return set_status(sheet, change_all_status(0), cx);
+    // A book takes seconds to change: the window draws and the sheet says so meanwhile.
+    sheet.changing = true;
+    set_status(sheet, std::string(texts::current_texts<texts::FindSpellTexts>().find_changing), cx);
+    auto changing = cx.app().background_spawn([job = *job] { return find::change_all_stories(job); });
+    tasks::start_task(cx.app(), cx.weak_entity(), window.id(), std::move(changing), tasks::EveryOutcome{},
+                      [job = std::move(*job)](FindSheet& s, find::ChangeAllResult changed, gui::Window* w,
+                                              FindSheetContext& scx) {
+                          finish_change_all(s, job, std::move(changed), *w, scx);
+                      });
 }
 
 }  // namespace quirel_app::editor::sheets

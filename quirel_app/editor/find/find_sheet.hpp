@@ -9,6 +9,7 @@
 #include "gui_kit/input_state.hpp"
 #include "layout/model/find_change.hpp"
 #include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/find/change_all.hpp"
 #include "quirel_app/editor/sheet_draw.hpp"
 
 namespace quirel_app::editor::sheets {
@@ -23,6 +24,7 @@ struct FindSheet {
     bool match_case = false;
     bool whole_word = false;
     bool regular_expression = false;
+    bool changing = false;  // a Change all is on its way
 
     gui::AnyElement render(gui::Window& window, gui::Context<FindSheet>& cx) {
         return draw_sheet(*this, window, cx);
@@ -36,7 +38,7 @@ using FindSheetContext = gui::Context<FindSheet>;
 void find_from_sheet(FindSheet& sheet, gui::Window& window, FindSheetContext& cx);
 // Change: the selected text (normally the last hit) becomes the replacement, then Find.
 void change_from_sheet(FindSheet& sheet, gui::Window& window, FindSheetContext& cx);
-// Change all: every hit replaced in one step.
+// Change all: every hit replaced in one step, off the main thread; the status says so meanwhile.
 void change_all_from_sheet(FindSheet& sheet, gui::Window& window, FindSheetContext& cx);
 
 // The editor's sides of the three commands.
@@ -46,8 +48,8 @@ void select_find_hit(Editor& editor, layout::model::Id story, std::uint64_t bloc
 // `caret`.
 void change_selected_text(Editor& editor, const TextCaret& caret, std::string_view replacement,
                           gui::Window& window, EditorContext& cx);
-// The number changed, or the pattern's error; the caret is removed in either case.
-std::expected<std::uint64_t, layout::model::PatternError> change_all_matches(
+// Change all at once: the number changed, or why nothing was; the caret is removed in every case.
+std::expected<std::uint64_t, find::ChangeAllFailure> change_all_matches(
     Editor& editor, std::string_view pattern, std::string_view replacement,
     const layout::model::FindOptions& options, gui::Window& window, EditorContext& cx);
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <future>
+
+#include "gui/tests/settle_until.hpp"
 #include "quirel_app/editor/find/find_sheet.hpp"
 #include "quirel_app/editor/history_stepping.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
@@ -52,6 +55,16 @@ struct FindSheets : editor::testing::EditorFixture {
         sheet.update(h.app, [&](FindSheet& s, FindSheetContext& cx) { command(s, h.window(), cx); });
     }
     const FindSheet& state() { return sheet.read(h.app); }
+    // Change all, waited for: it replaces off the main thread.
+    void change_all() {
+        press(change_all_from_sheet);
+        ASSERT_TRUE(gui::testing::settle_until(h.app, [&] { return !state().changing; }));
+    }
+    // Keeps the background threads busy until `held` is ready: work handed to them waits.
+    void hold_background(std::shared_future<void> held) {
+        for (int i = 0; i < 8; ++i) h.app.spawn(h.app.background_spawn([held] { held.wait(); })).detach();
+        h.app.run_until_idle();
+    }
     TextCaret selection(std::uint64_t block, std::uint64_t start, std::uint64_t end) {
         return {std::nullopt, 30, {block, start}, {block, end}};
     }
@@ -185,7 +198,7 @@ TEST_F(FindSheets, ChangeAllCountsAndAddsNoStepForNoMatch) {
                      [&](FindSheet& s, FindSheetContext&) { s.regular_expression = c.regular_expression; });
         tab().caret = selection(0, 0, 1);
         const std::size_t steps = tab().history().steps.size();
-        press(change_all_from_sheet);
+        change_all();
         EXPECT_EQ(state().status, c.status);
         EXPECT_EQ(tab().history().steps.size(), steps + c.added);
         EXPECT_FALSE(tab().caret) << "the caret is gone in every case";
@@ -193,6 +206,71 @@ TEST_F(FindSheets, ChangeAllCountsAndAddsNoStepForNoMatch) {
     const auto* story = layout::model::find_story(tab().history().current_state().layout, 30);
     EXPECT_EQ(block_text(*story, 0), "dog dog");
     EXPECT_EQ(block_text(*story, 1), "dog");
+}
+
+// A change whose result the document could not hold is refused before anything changes: more paragraphs
+// than a document may have, or more text than its pages could show.
+TEST_F(FindSheets, ChangeAllRefusesAResultPastTheDocumentsLimits) {
+    std::string copies;
+    for (int i = 0; i < 3000; ++i) copies += "$0";
+    const struct {
+        std::string paragraph;
+        std::string find;
+        std::string replacement;
+        bool pattern;
+    } cases[] = {
+        {std::string(1000, 'a'), "a", std::string(2001, '\n'), false},
+        {std::string(20000, 'a'), ".+", copies, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.find);
+        open(find_state({c.paragraph}));
+        make_sheet(c.find, c.replacement);
+        sheet.update(h.app, [&](FindSheet& s, FindSheetContext&) { s.regular_expression = c.pattern; });
+        const std::size_t steps = tab().history().steps.size();
+        change_all();
+        EXPECT_EQ(state().status,
+                  "The changes would make the text too long for this document; nothing was changed.");
+        EXPECT_EQ(tab().history().steps.size(), steps);
+        const auto* story = layout::model::find_story(tab().history().current_state().layout, 30);
+        EXPECT_EQ(story->blocks.size(), 1u);
+        EXPECT_EQ(block_text(*story, 0), c.paragraph);
+    }
+}
+
+// The replacing runs off the main thread and the sheet says so; a tab switched meanwhile is left as
+// it is, and so is the tab the change was meant for.
+TEST_F(FindSheets, ChangeAllWorksOffTheMainThreadOnTheTabItWasPressedIn) {
+    for (const bool switched : {false, true}) {
+        SCOPED_TRACE(switched);
+        open(find_state({"cat cat", "a cat"}));
+        make_sheet("cat", "dog");
+        const std::size_t steps = tab().history().steps.size();
+        std::promise<void> let_go;
+        hold_background(let_go.get_future().share());
+        press(change_all_from_sheet);
+        EXPECT_EQ(state().status, "Changing\u2026");
+        press(change_all_from_sheet);  // once is enough while it is on its way
+        EXPECT_EQ(block_text(*layout::model::find_story(tab().history().current_state().layout, 30), 0),
+                  "cat cat");
+        if (switched) open(find_state({"cat"}));
+        let_go.set_value();
+        ASSERT_TRUE(gui::testing::settle_until(h.app, [&] { return !state().changing; }));
+        if (switched) {
+            EXPECT_EQ(state().status, "The document changed meanwhile; nothing was changed.");
+            EXPECT_EQ(block_text(*layout::model::find_story(tab().history().current_state().layout, 30), 0),
+                      "cat");
+            const DocumentTab& pressed_in = read().tabs[read().tabs.size() - 2];
+            EXPECT_EQ(
+                block_text(*layout::model::find_story(pressed_in.history().current_state().layout, 30), 0),
+                "cat cat");
+            continue;
+        }
+        EXPECT_EQ(state().status, "3 changes.");
+        EXPECT_EQ(tab().history().steps.size(), steps + 1);
+        EXPECT_EQ(block_text(*layout::model::find_story(tab().history().current_state().layout, 30), 1),
+                  "a dog");
+    }
 }
 
 }  // namespace
