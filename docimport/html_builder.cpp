@@ -314,7 +314,9 @@ void HtmlBuilder::open_element(const std::string& name, const std::vector<HtmlAt
         if (table_stack_.size() >= kMaxTables) {
             too_large_ = true;
         } else {
-            table_stack_.emplace_back().table_background = element_background(attributes);
+            OpenTable& table = table_stack_.emplace_back();
+            table.table_background = element_background(attributes);
+            table.table_align = style_align(attributes);
         }
         return;
     } else if (name == "col") {
@@ -329,6 +331,7 @@ void HtmlBuilder::open_element(const std::string& name, const std::vector<HtmlAt
             table.row_all_header = true;
             table.row_background = element_background(attributes);
             if (!table.row_background) table.row_background = table.background_below_row();
+            table.row_align = element_align(attributes);
         }
         return;
     } else if (name == "td" || name == "th") {
@@ -339,6 +342,7 @@ void HtmlBuilder::open_element(const std::string& name, const std::vector<HtmlAt
         if (table_stack_.empty()) return;
         table_stack_.back().in_thead = name == "thead";
         table_stack_.back().group_background = element_background(attributes);
+        table_stack_.back().group_align = element_align(attributes);
         return;
     } else if (name == "ul" || name == "ol" || name == "menu") {
         open_list(name, attributes);
@@ -393,9 +397,19 @@ void HtmlBuilder::open_element(const std::string& name, const std::vector<HtmlAt
         }
     }
     own.align = name == "center" ? std::optional(ImportAlign::Center) : element_align(attributes);
+    if ((name == "td" || name == "th") && !own.align && !table_stack_.empty()) own.align = cell_align(name);
 
     const bool brings = own.flags || own.own_link || own.align || own.pre;
     if (block || brings) push_element(name, std::move(own));
+}
+
+std::optional<ImportAlign> HtmlBuilder::cell_align(std::string_view name) const {
+    const OpenTable& table = table_stack_.back();
+    for (const auto& align : {table.row_align, table.group_align, table.table_align})
+        if (align) return align;
+    // A browser centres a heading cell that nothing around it aligns.
+    if (name == "th" && (element_stack_.empty() || !element_stack_.back().align)) return ImportAlign::Center;
+    return std::nullopt;
 }
 
 void HtmlBuilder::push_element(const std::string& name, OwnValues own) {
@@ -553,6 +567,7 @@ void HtmlBuilder::open_cell(std::string_view name, HtmlAttributes attributes) {
         table.open_row.emplace();
         table.row_all_header = true;
         table.row_background = table.background_below_row();
+        table.row_align.reset();
     }
     if (name == "td") table.row_all_header = false;
     while (const auto covered = table.spans.covering(table.column)) add_covered_cell(table, *covered);
@@ -634,6 +649,7 @@ void HtmlBuilder::end_row_group() {
     finish_row(table);
     table.in_thead = false;
     table.group_background.reset();
+    table.group_align.reset();
     table.spans = RowSpans{};
 }
 

@@ -67,6 +67,9 @@ class HtmlBuilder {
         // Of the table, the open row group and the open row: a cell of no background shows the nearest.
         std::optional<ImportColour> table_background;
         std::optional<ImportColour> group_background;
+        // Of the table, the open row group and the open row: a cell of no alignment of its own takes the
+        // nearest.
+        std::optional<ImportAlign> table_align, group_align, row_align;
         std::optional<ImportColour> row_background;
 
         std::optional<ImportColour> background_below_row() const {
@@ -98,6 +101,8 @@ class HtmlBuilder {
     // The reading of a ruby, in brackets where the page gives it none, ends.
     void close_ruby_reading();
     void push_element(const std::string& name, OwnValues own);
+    // The alignment the innermost table gives a cell that has none of its own.
+    std::optional<ImportAlign> cell_align(std::string_view name) const;
     void pop_to_name(std::string_view name);
     void cut_at_topmost_cell();
     void open_list(const std::string& name, HtmlAttributes attributes);

@@ -167,8 +167,13 @@ std::optional<ImportColour> element_background(HtmlAttributes attributes) {
     return legacy_colour(attribute_value(attributes, "bgcolor"));
 }
 
-std::optional<ImportAlign> element_align(HtmlAttributes attributes) {
+std::optional<ImportAlign> style_align(HtmlAttributes attributes) {
     if (const auto text_align = style_property(attributes, "text-align")) return align_of(*text_align);
+    return std::nullopt;
+}
+
+std::optional<ImportAlign> element_align(HtmlAttributes attributes) {
+    if (const auto text_align = style_align(attributes)) return text_align;
     if (const auto align = attribute_value(attributes, "align")) return align_of(ascii_lowercase(*align));
     return std::nullopt;
 }

@@ -26,6 +26,8 @@ std::optional<ImportColour> element_background(HtmlAttributes attributes);
 
 // The element's own alignment; none when it says nothing about alignment.
 std::optional<ImportAlign> element_align(HtmlAttributes attributes);
+// The alignment a style's text-align gives, where an align attribute places the element, as on a table.
+std::optional<ImportAlign> style_align(HtmlAttributes attributes);
 
 // The numbering an ordered list's style gives it ("1", "a", "A", "i" or "I"), from "list-style-type" or
 // "list-style"; none when it gives no numbering of those.

@@ -294,6 +294,28 @@ TEST(HtmlImport, Tables) {
     EXPECT_EQ(cell_texts(table_at(result.blocks, 1)), std::vector<Lines>{{"no tr"}});
 }
 
+// Cells are aligned as a browser shows them: by their own alignment, else their row's, their row group's or
+// their table's text-align (a table's align attribute places the table), else heading cells centred.
+TEST(HtmlImport, CellsAlignAsTheirRowsAndTablesSay) {
+    const auto result = imported(
+        "<table align=right><tr><th>centre<td>start<th align=left>left</tr>"
+        "<tr align=center><td>row<td align=right>own</tr></table>"
+        "<table style='text-align:right'><tbody align=justify><tr><td>group</tr></tbody>"
+        "<tr><th>table<td style='text-align:center'>cell</tr></table>"
+        "<div align=right><table><tr><th>around</tr></table></div>");
+    ASSERT_EQ(outline(result.blocks), (Lines{"[table]", "[table]", "[table]"}));
+    std::vector<std::vector<ImportAlign>> aligns;
+    for (std::size_t t = 0; t < 3; ++t) {
+        for (const ImportRow& row : table_at(result.blocks, t).rows) {
+            auto& cells = aligns.emplace_back();
+            for (const ImportCell& cell : row.cells) cells.push_back(paragraph_at(cell.blocks, 0).align);
+        }
+    }
+    using enum ImportAlign;
+    EXPECT_EQ(aligns, (std::vector<std::vector<ImportAlign>>{
+                          {Center, Start, Start}, {Center, Right}, {Justify}, {Right, Center}, {Right}}));
+}
+
 // A red word and a grey header cell come in with their colours; an inner colour wins while it lasts.
 TEST(HtmlImport, ColoursOfTextAndCells) {
     const ImportColour red{255, 0, 0};
