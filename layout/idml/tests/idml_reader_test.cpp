@@ -255,6 +255,14 @@ IdmlReadState empty_state() {
     return IdmlReadState{};
 }
 
+// The character formats of a range with these attributes.
+CharProps char_props_of(const std::string& attributes) {
+    IdmlReadState state = empty_state();
+    auto tree = parse_idml_xml("<C " + attributes + "/>");
+    EXPECT_TRUE(tree) << attributes;
+    return tree ? read_char_props(state, tree->root_element(), std::nullopt) : CharProps{};
+}
+
 TEST(IdmlAttributes, FontStylesGiveWeightSlantAndWidth) {
     struct Case {
         const char* attributes;
@@ -272,12 +280,36 @@ TEST(IdmlAttributes, FontStylesGiveWeightSlantAndWidth) {
         {"AppliedFont=\"Minion\"", FontRequest{"Minion", 400, false, 100}},
         {"PointSize=\"12\"", std::nullopt},
     };
-    IdmlReadState state = empty_state();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attributes);
-        auto tree = parse_idml_xml(std::string("<C ") + c.attributes + "/>");
-        ASSERT_TRUE(tree);
-        EXPECT_EQ(read_char_props(state, tree->root_element(), std::nullopt).font, c.font);
+        EXPECT_EQ(char_props_of(c.attributes).font, c.font);
+    }
+}
+
+// The program's OpenType switches, figure styles and stylistic sets become the features they turn from the
+// usual setting; its defaults, as every style of the corpus writes them, give none.
+TEST(IdmlAttributes, OpenTypeSwitchesGiveTheFeaturesTheyTurn) {
+    const auto on = [](const char(&tag)[5]) { return Feature{make_tag(tag), 1}; };
+    struct Case {
+        const char* attributes;
+        std::optional<std::vector<Feature>> features;
+    };
+    const Case cases[] = {
+        {"OTFContextualAlternate=\"true\" OTFDiscretionaryLigature=\"false\" OTFFraction=\"false\" "
+         "OTFFigureStyle=\"Default\" OTFStylisticSets=\"0\"",
+         std::nullopt},
+        {"OTFDiscretionaryLigature=\"true\" OTFFraction=\"true\" OTFOrdinal=\"true\"",
+         std::vector{on("dlig"), on("frac"), on("ordn")}},
+        {"OTFContextualAlternate=\"false\" OTFSlashedZero=\"true\"",
+         std::vector{Feature{make_tag("calt"), 0}, on("zero")}},
+        {"OTFFigureStyle=\"TabularLining\"", std::vector{on("tnum"), on("lnum")}},
+        {"OTFFigureStyle=\"ProportionalOldstyle\"", std::vector{on("pnum"), on("onum")}},
+        {"OTFStylisticSets=\"5\"", std::vector{on("ss01"), on("ss03")}},
+        {"OTFStylisticSets=\"524288\" OTFSwash=\"true\"", std::vector{on("swsh"), on("ss20")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        EXPECT_EQ(char_props_of(c.attributes).features, c.features);
     }
 }
 
@@ -297,12 +329,9 @@ TEST(IdmlAttributes, AnAppliedLanguageGivesTheRunsLanguageTag) {
         {"AppliedLanguage=\"$ID/Klingon\"", std::nullopt},
         {"PointSize=\"12\"", std::nullopt},
     };
-    IdmlReadState state = empty_state();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attributes);
-        auto tree = parse_idml_xml(std::string("<C ") + c.attributes + "/>");
-        ASSERT_TRUE(tree);
-        EXPECT_EQ(read_char_props(state, tree->root_element(), std::nullopt).language, c.language);
+        EXPECT_EQ(char_props_of(c.attributes).language, c.language);
     }
 }
 
