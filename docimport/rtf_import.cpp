@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/utf8.hpp"
@@ -555,17 +556,21 @@ class RtfReader {
                 g.declared_style = *number;
             }
         } else if (word == "par") {
+            if (text) start_section_page();
             if (text) end_rtf_paragraph(blocks_, false);
         } else if (word == "sect") {
             if (!blocks_.paragraph.runs.empty()) end_rtf_paragraph(blocks_, false);
+            // The next section starts a page unless its own words say it runs on or takes a column.
+            if (text) section_starts_page_ = true;
+        } else if (word == "sbknone" || word == "sbkcol") {
+            section_starts_page_ = false;
         } else if (word == "page") {
             end_rtf_paragraph(blocks_, false);
             if (!blocks_.pending_table) blocks_.blocks.push_back(ImportBlock{ImportBlock::PageBreak{}});
         } else if (word == "pagebb") {
             // A paragraph that starts a page, as word processors write a page break of their own; given
             // before its text, so the break goes before the paragraph.
-            if (text && blocks_.paragraph.runs.empty() && !blocks_.pending_table && !blocks_.props.in_table)
-                blocks_.blocks.push_back(ImportBlock{ImportBlock::PageBreak{}});
+            if (text) break_page_before_paragraph();
         } else if (word == "pard") {
             if (text) blocks_.reset_paragraph_properties();
         } else if (word == "s") {
@@ -637,6 +642,17 @@ class RtfReader {
         emit("\uFFFD");
     }
 
+    // A page break before the paragraph about to be read, outside tables.
+    void break_page_before_paragraph() {
+        if (blocks_.paragraph.runs.empty() && !blocks_.pending_table && !blocks_.props.in_table)
+            blocks_.blocks.push_back(ImportBlock{ImportBlock::PageBreak{}});
+    }
+
+    // The first paragraph of a section that starts a page, once its text or its end comes.
+    void start_section_page() {
+        if (std::exchange(section_starts_page_, false)) break_page_before_paragraph();
+    }
+
     ScriptedFlags run_flags(const RtfGroup& g) const {
         RunFlags flags = g.flags;
         if (flags.position == ImportPosition::Normal && g.raise != 0 && g.font_size < g.raised_from)
@@ -655,6 +671,7 @@ class RtfReader {
         switch (destination()) {
             case RtfDestination::Text:
                 if (g != nullptr && (g->hidden || g->deleted)) return;
+                start_section_page();
                 blocks_.stats.size = g != nullptr ? g->font_size : 12.0f;
                 note_run_text(blocks_.stats, text, g != nullptr && g->flags.bold);
                 add_scripted_run(blocks_.paragraph, text, g != nullptr ? run_flags(*g) : ScriptedFlags{},
@@ -689,6 +706,7 @@ class RtfReader {
 
     std::string_view input_;
     bool complex_forms_ = false;
+    bool section_starts_page_ = false;  // a section break was read, and its section starts a page
     std::size_t pos_ = 0;
     bool done_ = false;
     std::vector<RtfGroup> groups_;

@@ -360,6 +360,19 @@ TEST(RtfImport, PageBreaks) {
     EXPECT_EQ(test::outline(in_table->blocks), (std::vector<std::string>{"[table]", "b"}));
 }
 
+// A section break starts a page unless the next section's words say it runs on (sbknone) or takes a column,
+// as Word writes its section breaks.
+TEST(RtfImport, SectionBreaksStartAPageUnlessTheSectionRunsOn) {
+    EXPECT_EQ(
+        describe_rtf("\\pard one\\par\\sect\\sectd\\sbknone\\pard two\\par"
+                     "{\\sect}\\sectd\\ltrsect\\linex0\\pard three\\par"
+                     "\\sect\\sectd\\sbkodd\\pard\\par four\\par"
+                     "\\sect\\sectd\\sbkcol\\pard five\\par\\sect\\sectd\\trowd\\intbl six\\cell\\row"
+                     "\\pard seven\\par\\sect"),
+        (std::vector<std::string>{"p one", "p two", "page break", "p three", "page break", "p ", "p four",
+                                  "p five", "table", " row", "  cell*1", "   p six", "p seven"}));
+}
+
 TEST(RtfImport, PicturesKeepPngAndJpegOnly) {
     const auto result = import_rtf(
         "{\\rtf1 {\\pict\\pngblip\\picwgoal1440\\pichgoal720\\picscalex50\\picscaley50 89 50\n4e 47}"
