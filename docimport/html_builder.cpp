@@ -236,8 +236,48 @@ bool HtmlBuilder::skips_hidden(const HtmlToken& token) {
     return true;
 }
 
+bool counts_down_from_size(const HtmlToken::StartTag& tag) {
+    if (tag.name != "ol" || !attribute_value(tag.attributes, "reversed")) return false;
+    const auto start = attribute_value(tag.attributes, "start");
+    return !start || !parse_unsigned<std::uint32_t>(*start);
+}
+
+std::vector<std::uint32_t> reversed_list_sizes(std::string_view text) {
+    std::vector<std::uint32_t> sizes;
+    // Most pages have no reversed list, and their text is not read twice.
+    constexpr std::string_view kWord = "reversed";
+    const auto same = [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; };
+    if (std::search(text.begin(), text.end(), kWord.begin(), kWord.end(), same) == text.end()) return sizes;
+    const auto is_list = [](std::string_view name) { return name == "ol" || name == "ul" || name == "menu"; };
+    // Of each open list, its entry in the sizes when it counts down.
+    std::vector<std::optional<std::size_t>> open;
+    HtmlTokenizer tokenizer(text);
+    while (auto token = tokenizer.next()) {
+        if (const auto* start = std::get_if<HtmlToken::StartTag>(&token->value)) {
+            if (is_list(start->name)) {
+                const bool counted = counts_down_from_size(*start);
+                open.push_back(counted ? std::optional(sizes.size()) : std::nullopt);
+                if (counted) sizes.push_back(0);
+            } else if (start->name == "li" && !open.empty() && open.back()) {
+                ++sizes[*open.back()];
+            }
+        } else if (const auto* end = std::get_if<HtmlToken::EndTag>(&token->value)) {
+            if (is_list(end->name) && !open.empty()) open.pop_back();
+        }
+    }
+    return sizes;
+}
+
 bool HtmlBuilder::handle_html_token(HtmlToken token) {
     if (too_large_) return false;
+    // Counted here, hidden or not, as `reversed_list_sizes` counts them.
+    next_reversed_size_.reset();
+    if (const auto* start = std::get_if<HtmlToken::StartTag>(&token.value);
+        start && counts_down_from_size(*start)) {
+        if (reversed_lists_met_ < reversed_sizes_.size())
+            next_reversed_size_ = reversed_sizes_[reversed_lists_met_];
+        ++reversed_lists_met_;
+    }
     if (skips_hidden(token)) return true;
     if (auto* start = std::get_if<HtmlToken::StartTag>(&token.value)) {
         if (start->name == "head") {
@@ -462,8 +502,14 @@ void HtmlBuilder::open_list(const std::string& name, HtmlAttributes attributes) 
     // A list's style numbers it over its "type", as editors write their lists.
     if (auto numbering = list_style_numbering(attributes)) list.number_type = std::move(*numbering);
     const auto start = attribute_value(attributes, "start");
-    list.counter = (start ? parse_unsigned<std::uint32_t>(*start) : std::nullopt).value_or(1);
+    const auto start_number = start ? parse_unsigned<std::uint32_t>(*start) : std::nullopt;
+    list.counter = start_number.value_or(1);
     list.ordered = name == "ol";
+    // A reversed list counts down from its start, or from its count of items where that is known.
+    if (list.ordered && attribute_value(attributes, "reversed")) {
+        list.descending = start_number || next_reversed_size_;
+        if (!start_number && next_reversed_size_) list.counter = *next_reversed_size_;
+    }
     if (list_stack_.size() >= kMaxLists) {
         too_large_ = true;
         return;
@@ -479,7 +525,11 @@ void HtmlBuilder::start_list_item(HtmlAttributes attributes) {
             if (const auto number = parse_unsigned<std::uint32_t>(*value)) list.counter = *number;
         }
         pending_marker_ = list_number_label(list.counter, list.number_type);
-        if (list.counter != std::numeric_limits<std::uint32_t>::max()) ++list.counter;
+        if (list.descending) {
+            if (list.counter != 0) --list.counter;
+        } else if (list.counter != std::numeric_limits<std::uint32_t>::max()) {
+            ++list.counter;
+        }
     } else {
         pending_marker_ = std::string(kBullets[(level & 0xFF) % 3]);
     }

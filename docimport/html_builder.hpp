@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "docimport/html_column_widths.hpp"
@@ -14,6 +15,14 @@
 #include "docimport/row_spans.hpp"
 
 namespace docimport {
+
+// Whether a list is numbered down from its count of items, which a browser does for a reversed ordered
+// list that gives no start.
+bool counts_down_from_size(const HtmlToken::StartTag& tag);
+
+// How many items each list numbered down from its count holds, in the order the lists open; the builder
+// meets the count only at the list's end.
+std::vector<std::uint32_t> reversed_list_sizes(std::string_view text);
 
 // Turns HTML tokens, in document order, into import blocks. It keeps three bounded stacks
 // (elements that matter for formatting, lists, tables) and one open paragraph, and builds no
@@ -25,6 +34,11 @@ class HtmlBuilder {
     static constexpr std::size_t kMaxElements = 1024;
     static constexpr std::size_t kMaxLists = 1024;
     static constexpr std::size_t kMaxTables = 256;
+
+    HtmlBuilder() = default;
+    // For a text whose lists numbered down from their counts hold these many items (`reversed_list_sizes`).
+    explicit HtmlBuilder(std::vector<std::uint32_t> reversed_sizes)
+        : reversed_sizes_(std::move(reversed_sizes)) {}
 
     // False once a limit was passed; the caller then stops feeding tokens.
     bool handle_html_token(HtmlToken token);
@@ -58,6 +72,7 @@ class HtmlBuilder {
         std::string number_type = "1";
         std::uint32_t counter = 1;
         bool ordered = false;
+        bool descending = false;  // a reversed list
     };
     struct OpenTable {
         std::vector<ImportRow> rows;
@@ -119,6 +134,9 @@ class HtmlBuilder {
     std::vector<ImportBlock> result_blocks_;
     std::vector<OpenElement> element_stack_;
     std::vector<OpenList> list_stack_;
+    std::vector<std::uint32_t> reversed_sizes_;
+    std::size_t reversed_lists_met_ = 0;
+    std::optional<std::uint32_t> next_reversed_size_;  // of the list whose start tag is being read
     std::vector<OpenTable> table_stack_;
     std::optional<ImportParagraph> open_paragraph_;
     std::optional<std::string> pending_marker_;

@@ -43,7 +43,7 @@ std::string decode_html_bytes(std::string_view bytes) {
 }
 
 std::expected<ImportParagraphs, ImportError> import_html_text(std::string_view text) {
-    HtmlBuilder builder;
+    HtmlBuilder builder(reversed_list_sizes(text));
     HtmlTokenizer tokenizer(text);
     while (auto token = tokenizer.next()) {
         if (!builder.handle_html_token(std::move(*token))) break;

@@ -263,6 +263,22 @@ TEST(HtmlImport, WordListParagraphsKeepTheirLabelsAsMarkers) {
                                 "\u25aa@2 Square", "none@0 no label", "none@0 3. not a list"}));
 }
 
+// A reversed list counts down as a browser numbers it: from its start, or from its count of items, a nested
+// list's items not among them.
+TEST(HtmlImport, ReversedListsCountDown) {
+    const auto result = imported(
+        "<ol REVERSED><li>three<li>two<ol><li>inner a<li>inner b</ol><li>one</ol>"
+        "<ol reversed start=10 type=i><li>ten<li value=4>four<li>three</ol>"
+        "<ol reversed><li>b<li>a</ol><ul reversed><li>dot</ul>");
+    std::vector<std::string> markers;
+    for (const ImportBlock& block : result.blocks) {
+        const ImportParagraph& para = std::get<ImportParagraph>(block.value);
+        markers.push_back(para.marker.value_or("") + " " + para.text());
+    }
+    EXPECT_EQ(markers, (Lines{"3. three", "2. two", "1. inner a", "2. inner b", "1. one", "x. ten",
+                              "iv. four", "iii. three", "2. b", "1. a", "\u2022 dot"}));
+}
+
 TEST(HtmlImport, ListLevelsAndIndents) {
     const auto result = imported("<ul><li>one<ul><li>two</ul><p>after</p></ul>");
     EXPECT_EQ(outline(result.blocks), (Lines{"one", "two", "after"}));
