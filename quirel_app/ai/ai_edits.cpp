@@ -10,6 +10,8 @@
 #include "quirel_app/ai/ai_export.hpp"
 #include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/find/change_all.hpp"
+#include "quirel_app/editor/tasks/frame.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/fill_placeholders.hpp"
 
@@ -141,19 +143,37 @@ void apply_template(const TemplateEdit& edit, const shell::ai::PendingCall& call
     answer_text(call, "Applied.");
 }
 
-void replace_text(const ReplaceEdit& edit, const shell::ai::PendingCall& call,
-                  const std::optional<editor::TextCaret>& caret, editor::Editor& editor, gui::Window& window,
-                  editor::EditorContext& cx) {
-    std::uint64_t replaced = 0;
-    (void)editor::story_text_edit(
-        editor, window, cx, editor::EditLabel(step_label(texts::current_texts<Catalogue>().undo_change_all)),
-        [&](doc_format::DocumentState& s) {
-            auto count = model::replace_all(s.layout.stories, edit.find, edit.replace, edit.options);
-            replaced = count.value_or(0);
-            return EditResult{};
-        },
-        caret);
-    answer_text(call, fmt::format("Replaced {} matches.", replaced));
+void answer_replaced(const shell::ai::PendingCall& call,
+                     const std::expected<std::uint64_t, editor::find::ChangeAllFailure>& replaced) {
+    if (replaced) return answer_text(call, fmt::format("Replaced {} matches.", *replaced));
+    switch (replaced.error()) {
+        case editor::find::ChangeAllFailure::pattern_not_valid:
+            return answer_text(call, "Replaced 0 matches.");
+        case editor::find::ChangeAllFailure::too_large:
+            return answer_failed(call, "The replacements would make the text too long for this document.");
+        case editor::find::ChangeAllFailure::document_changed:
+            return answer_failed(call, std::string(document_changed_message));
+    }
+}
+
+// A book takes a tenth of a second and more to change: the replacing runs off the main thread, and is
+// committed only onto the stories it was made from.
+void replace_text(const ReplaceEdit& edit, const shell::ai::PendingCall& call, editor::Editor& editor,
+                  gui::Window& window, editor::EditorContext& cx) {
+    auto job = editor::find::take_change_all_job(editor, edit.find, edit.replace, edit.options);
+    if (!job) return answer_failed(call, std::string(document_changed_message));
+    auto replacing =
+        cx.app().background_spawn([job = *job] { return editor::find::change_all_stories(job); });
+    editor::tasks::start_task(
+        cx.app(), cx.weak_entity(), window.id(), std::move(replacing), editor::tasks::EveryOutcome{},
+        [job = std::move(*job), call](editor::Editor& e, editor::find::ChangeAllResult changed,
+                                      gui::Window* w, editor::EditorContext& ecx) {
+            answer_replaced(
+                call, editor::find::commit_change_all(
+                          e, job, std::move(changed),
+                          editor::EditLabel(step_label(texts::current_texts<Catalogue>().undo_change_all)),
+                          *w, ecx));
+        });
 }
 
 bool in_view(const EditRequest& request, const editor::Editor& editor) {
@@ -190,9 +210,7 @@ void run_edit_request(EditRequest request, editor::Editor& editor, gui::Window& 
     editor::DocumentTab& tab = *editor.current();
     // The text edits take the caret away, keeping it for Undo to put back.
     std::optional<editor::TextCaret> caret;
-    if (std::holds_alternative<PlaceTextEdit>(request.args) ||
-        std::holds_alternative<ReplaceEdit>(request.args))
-        caret = std::exchange(tab.caret, std::nullopt);
+    if (std::holds_alternative<PlaceTextEdit>(request.args)) caret = std::exchange(tab.caret, std::nullopt);
     std::visit(
         [&](const auto& edit) {
             using T = std::decay_t<decltype(edit)>;
@@ -201,7 +219,7 @@ void run_edit_request(EditRequest request, editor::Editor& editor, gui::Window& 
             if constexpr (std::is_same_v<T, InsertPagesEdit>) insert_pages(edit, call, editor, window, cx);
             if constexpr (std::is_same_v<T, DeletePagesEdit>) delete_pages(edit, call, editor, window, cx);
             if constexpr (std::is_same_v<T, TemplateEdit>) apply_template(edit, call, editor, window, cx);
-            if constexpr (std::is_same_v<T, ReplaceEdit>) replace_text(edit, call, caret, editor, window, cx);
+            if constexpr (std::is_same_v<T, ReplaceEdit>) replace_text(edit, call, editor, window, cx);
             if constexpr (std::is_same_v<T, ExportEdit>)
                 start_ai_export(edit.preset, call, editor, window, cx);
         },

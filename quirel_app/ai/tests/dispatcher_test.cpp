@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "base/json_parse.hpp"
 #include "base/json_write.hpp"
 #include "doc_format/limits.hpp"
+#include "gui/tests/settle_until.hpp"
 #include "layout/model/story_text.hpp"
 #include "layout/samples/sample_document.hpp"
 #include "quirel_app/ai/ai_edits.hpp"
@@ -18,6 +20,7 @@
 #include "quirel_app/editor/history_stepping.hpp"
 #include "quirel_app/editor/look/appearance.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
+#include "quirel_app/editor/text/typing.hpp"
 #include "shell/main_window.hpp"
 #include "texts/language.hpp"
 
@@ -81,16 +84,23 @@ struct Dispatcher : editor::testing::EditorFixture {
         return {"ok", (*result)->text};
     }
 
+    // The answer of a change, once the work it does off the main thread is done.
+    ToolResult answer_of(base::oneshot::Receiver<ToolResult>& receiver) {
+        std::optional<ToolResult> got;
+        EXPECT_TRUE(gui::testing::settle_until(h.app, [&] {
+            if (auto sent = receiver.try_recv()) got = std::move(*sent);
+            return got.has_value();
+        }));
+        return got ? std::move(*got)
+                   : std::unexpected(ai_bridge::ToolError{ToolErrorCode::failed, "no answer"});
+    }
+
     // Runs an approved change and reads its answer from the pending call.
     ToolResult run_change(CallOutcome outcome) {
         auto& ask = std::get<CallOutcome::Ask>(outcome.value);
         auto [sender, receiver] = base::oneshot::channel<ToolResult>();
         ask.change(shell::ai::make_pending_call(std::move(sender)), h.app);
-        h.app.run_until_idle();
-        auto got = receiver.try_recv();
-        EXPECT_TRUE(got.has_value());
-        return got ? std::move(*got)
-                   : std::unexpected(ai_bridge::ToolError{ToolErrorCode::failed, "no answer"});
+        return answer_of(receiver);
     }
 
     const model::Document& document() { return editor::current_step_document(read())->layout; }
@@ -216,6 +226,49 @@ TEST_F(Dispatcher, ChangesAnswerAfterTheDocumentChangedOrTheModelRefused) {
     EXPECT_EQ(undo_label(), "Add pages (AI)");
 }
 
+// An approved replacement is made off the main thread and committed only onto the stories it was
+// made from: text typed meanwhile is kept, and the assistant hears that nothing was replaced.
+TEST_F(Dispatcher, AnApprovedReplacementIsMadeOffTheMainThreadOnTheTextItWasMadeFrom) {
+    const model::Story& story = threaded_story();
+    const model::Id id = story.id;
+    const std::string frame = std::to_string(story.frames[0]);
+    ASSERT_TRUE(
+        run_change(call("place_text", R"({"frame":)" + frame + R"(,"text":"qx qx\nqx"})")).has_value());
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed);
+        CallOutcome outcome = call("replace_text", R"({"find":"qx","replace":"y"})");
+        std::promise<void> let_go;
+        std::shared_future<void> held = let_go.get_future().share();
+        for (int i = 0; i < 8; ++i) h.app.spawn(h.app.background_spawn([held] { held.wait(); })).detach();
+        auto [sender, receiver] = base::oneshot::channel<ToolResult>();
+        std::get<CallOutcome::Ask>(outcome.value)
+            .change(shell::ai::make_pending_call(std::move(sender)), h.app);
+        h.app.run_until_idle();
+        EXPECT_FALSE(receiver.try_recv().has_value()) << "the replacing waits for the background";
+        EXPECT_EQ(model::story_text_lines(model::find_story(document(), id)->blocks), "qx qx\nqx");
+        if (typed) {
+            run([&](editor::Editor& e, gui::Window& w, editor::EditorContext& cx) {
+                e.current()->caret = editor::TextCaret{std::nullopt, id, {1, 2}, {1, 2}};
+                editor::text::insert_text_at_caret(e, "!", w, cx);
+            });
+        }
+        let_go.set_value();
+        const ToolResult answer = answer_of(receiver);
+        if (typed) {
+            EXPECT_EQ(answer.error(),
+                      (ai_bridge::ToolError{ToolErrorCode::failed, std::string(document_changed_message)}));
+            EXPECT_EQ(model::story_text_lines(model::find_story(document(), id)->blocks), "qx qx\nqx!");
+            continue;
+        }
+        ASSERT_TRUE(answer.has_value()) << answer.error().message;
+        EXPECT_EQ(answer->text, "Replaced 3 matches.");
+        EXPECT_EQ(undo_label(), "Change all (AI)");
+        run([](editor::Editor& e, gui::Window& w, editor::EditorContext& cx) {
+            editor::step_history(e, true, w, cx);
+        });
+    }
+}
+
 TEST_F(Dispatcher, AChangeWhoseEditorIsGoneAnswersCancelled) {
     shell::ai::Change change = edit_change(StyleEdit{"h1", threaded_story().id, 0, 0}, tab().serial(), {});
     auto [sender, receiver] = base::oneshot::channel<ToolResult>();
@@ -232,7 +285,7 @@ TEST_F(Dispatcher, AReplacementThatNoLongerMatchesStillAnswers) {
                           shell::ai::make_pending_call(std::move(sender))},
                          e, w, cx);
     });
-    EXPECT_EQ(receiver.try_recv()->value().text, "Replaced 0 matches.");
+    EXPECT_EQ(answer_of(receiver)->text, "Replaced 0 matches.");
     EXPECT_EQ(tab().history().steps.size(), steps);
 }
 
@@ -266,7 +319,7 @@ TEST_F(Dispatcher, UndoOfTheAssistantsTextPutsTheCaretBackAndRedoAfterTheText) {
                 {std::move(args), e.current()->serial(), shell::ai::make_pending_call(std::move(sender))}, e,
                 w, cx);
         });
-        EXPECT_TRUE(receiver.try_recv()->has_value());
+        EXPECT_TRUE(answer_of(receiver).has_value());
     };
     edit(PlaceTextEdit{"qx qx\nqx", "", id, false});
     const struct {

@@ -4,9 +4,7 @@
 #include <utility>
 
 #include "doc_format/limits.hpp"
-#include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/story_change.hpp"
-#include "texts/areas/undo.hpp"
 
 namespace quirel_app::editor::find {
 
@@ -43,8 +41,8 @@ ChangeAllResult change_all_stories(const ChangeAllJob& job) {
 }
 
 std::expected<std::uint64_t, ChangeAllFailure> commit_change_all(Editor& editor, const ChangeAllJob& job,
-                                                                 ChangeAllResult changed, gui::Window& window,
-                                                                 EditorContext& cx) {
+                                                                 ChangeAllResult changed, EditLabel label,
+                                                                 gui::Window& window, EditorContext& cx) {
     if (!changed) return std::unexpected(changed.error());
     const DocumentTab* tab = editor.current();
     const doc_format::DocumentState* state = current_step_document(editor);
@@ -52,7 +50,7 @@ std::expected<std::uint64_t, ChangeAllFailure> commit_change_all(Editor& editor,
         return std::unexpected(ChangeAllFailure::document_changed);
     if (changed->count == 0) return 0;
     story_text_edit(
-        editor, window, cx, &texts::UndoTexts::undo_change_all,
+        editor, window, cx, std::move(label),
         [&](doc_format::DocumentState& s) -> EditResult {
             s.layout.stories = std::move(changed->stories);
             return {};

@@ -9,6 +9,7 @@
 #include "gui/window.hpp"
 #include "layout/model/find_change.hpp"
 #include "layout/model/story.hpp"
+#include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/editor.hpp"
 
 // Change all in three halves, so that the replacing, seconds in a book, runs off the main thread: what
@@ -46,10 +47,10 @@ std::optional<ChangeAllJob> take_change_all_job(Editor& editor, std::string_view
 // pass the document's block limit or add more than most_added_chars.
 ChangeAllResult change_all_stories(const ChangeAllJob& job);
 
-// Commits the changed stories as one "Change all" step while the tab in view still holds the stories
+// Commits the changed stories as one step labelled `label` while the tab in view still holds the stories
 // the job was taken from; no step when nothing matched. The count replaced.
 std::expected<std::uint64_t, ChangeAllFailure> commit_change_all(Editor& editor, const ChangeAllJob& job,
-                                                                 ChangeAllResult changed, gui::Window& window,
-                                                                 EditorContext& cx);
+                                                                 ChangeAllResult changed, EditLabel label,
+                                                                 gui::Window& window, EditorContext& cx);
 
 }  // namespace quirel_app::editor::find

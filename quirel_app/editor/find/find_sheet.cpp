@@ -11,6 +11,7 @@
 #include "quirel_app/editor/tasks/frame.hpp"
 #include "quirel_app/editor/text/typing.hpp"
 #include "texts/areas/find_spell.hpp"
+#include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
 #include "texts/lookup.hpp"
 #include "texts/plural_catalogue.hpp"
@@ -89,7 +90,8 @@ std::expected<std::uint64_t, find::ChangeAllFailure> change_all_matches(
     const layout::model::FindOptions& options, gui::Window& window, EditorContext& cx) {
     auto job = find::take_change_all_job(editor, pattern, replacement, options);
     if (!job) return 0;
-    return find::commit_change_all(editor, *job, find::change_all_stories(*job), window, cx);
+    return find::commit_change_all(editor, *job, find::change_all_stories(*job),
+                                   &texts::UndoTexts::undo_change_all, window, cx);
 }
 
 namespace {
@@ -114,7 +116,8 @@ void finish_change_all(FindSheet& sheet, const find::ChangeAllJob& job, find::Ch
     std::expected<std::uint64_t, find::ChangeAllFailure> committed =
         std::unexpected(find::ChangeAllFailure::document_changed);
     (void)update_editor(sheet.editor, window, cx.app(), [&](Editor& e, gui::Window& w, EditorContext& ecx) {
-        committed = find::commit_change_all(e, job, std::move(changed), w, ecx);
+        committed =
+            find::commit_change_all(e, job, std::move(changed), &texts::UndoTexts::undo_change_all, w, ecx);
     });
     set_status(sheet, change_all_status(committed), cx);
 }
