@@ -381,7 +381,9 @@ class DocxImport {
             } else if (name == "tab" || name == "ptab") {
                 add_text(builder, "\t", run, run_link);
             } else if (name == "noBreakHyphen") {
-                add_text(builder, "-", run, run_link);
+                add_text(builder, "\u2011", run, run_link);
+            } else if (name == "softHyphen") {
+                add_text(builder, "\u00ad", run, run_link);
             } else if (name == "sym") {
                 add_text(builder, "\u2022", run, run_link);
             } else if (name == "drawing" || name == "pict" || name == "object") {

@@ -143,7 +143,9 @@ void note_paragraph_text(pugi::xml_node node, std::string& out, int depth) {
         } else if (name == "br" || name == "cr") {
             out += '\n';
         } else if (name == "noBreakHyphen") {
-            out += '-';
+            out += "\u2011";
+        } else if (name == "softHyphen") {
+            out += "\u00ad";
         } else if (name == "r") {
             const pugi::xml_node rpr = first_child_named(child, "rPr");
             if (docx_on_off(first_child_named(rpr, "vanish")) != std::optional<bool>(true))

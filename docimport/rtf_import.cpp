@@ -517,7 +517,9 @@ class RtfReader {
         } else if (word == "\\" || word == "{" || word == "}") {
             emit(word);
         } else if (word == "_") {
-            emit("-");
+            emit("\u2011");
+        } else if (word == "-") {
+            emit("\u00ad");
         } else if (word == "~") {
             emit("\u00a0");
         } else if (word == "tab") {

@@ -69,9 +69,10 @@ TEST(DocxImport, ParagraphsRunsAndPieces) {
          "<w:p><w:hyperlink r:id='web'>" + run("web") + "</w:hyperlink><w:hyperlink w:anchor='m'>" +
              run("local") + "</w:hyperlink><w:hyperlink r:id='img'>" + run("file") + "</w:hyperlink></w:p>",
          {"p [:web->https://x.org/]localfile"}},
-        {"symbols",
-         "<w:p><w:r><w:sym w:char='F0B7'/><w:noBreakHyphen/><w:cr/><w:tab/></w:r></w:p>",
-         {"p \u2022-\n\t"}},
+        {"symbols, and hyphens that do not break or break only at a line's end",
+         "<w:p><w:r><w:sym w:char='F0B7'/><w:noBreakHyphen/><w:cr/><w:tab/><w:t>hy</w:t><w:softHyphen/>"
+         "<w:t>phen</w:t></w:r></w:p>",
+         {"p \u2022\u2011\n\thy\u00adphen"}},
         {"tracked changes",
          "<w:p><w:ins>" + run("new") + "</w:ins><w:del><w:r><w:delText>old</w:delText></w:r></w:del></w:p>",
          {"p new"}},
@@ -473,7 +474,7 @@ TEST(DocxImport, NoteReferencesTakeTheirNotesText) {
         "<w:p>" + run("a") + "<w:r><w:footnoteReference w:id='1'/></w:r>" + run("b") +
         "<w:r><w:footnoteReference w:id='-1'/><w:endnoteReference w:id='1'/></w:r></w:p>";
     EXPECT_EQ(describe_docx(body, {{"word/footnotes.xml", notes}}),
-              (std::vector<std::string>{"p a[note:see there\t\nmore movednon-stop]b"}));
+              (std::vector<std::string>{"p a[note:see there\t\nmore movednon\u2011stop]b"}));
 }
 
 TEST(DocxImport, APageBreakBeforeAParagraphStartsAPage) {

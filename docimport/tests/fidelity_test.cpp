@@ -129,10 +129,10 @@ TEST(Fidelity, EveryReaderKeepsWhatTheFileHolds) {
           {"formats", {formats + "small caps, [c:code()], [#c00000:red]."}},
           {"table", span_grid("[b:Region]", "[b:Sales]")},
           {"lists", list_lines("\u25e6", "\u25aa")}}},
-        // Word keeps no soft hyphen; pandoc writes no colour of a span and links in Word's link colour.
+        // pandoc writes no colour of a span and links in Word's link colour.
         {"fidelity/source.docx",
          kDocx,
-         {{"characters", {"p Chars: " + std::string(kChars).erase(kChars.find("\u00adhyphen"), 2)}},
+         {{"characters", {"p Chars: " + kChars}},
           {"formats", {formats + "[k:small caps], [c:code()], red."}},
           {"links", {"p Links: [#4f81bd:" + link + " and [#4f81bd:internal]."}},
           {"table", span_grid("Region", "Sales")},

@@ -64,7 +64,7 @@ TEST(RtfImport, TextFlagsAndGroups) {
         {"unicode drops one fallback letter", "\\u8364 ab", {"p \u20acb"}},
         {"unicode drops a hex fallback", "\\u8364\\'80x", {"p \u20acx"}},
         {"surrogate value", "\\u55357?", {"p \ufffd"}},
-        {"control symbols", "a\\~b\\_c\\{\\}\\\\", {"p a\u00a0b-c{}\\"}},
+        {"control symbols", "a\\~b\\_c\\{\\}\\\\ hy\\-phen", {"p a\u00a0b\u2011c{}\\ hy\u00adphen"}},
         {"text after the outer group is ignored", "a}b", {"p a"}},
         {"invalid hex escape gives nothing", "a\\'zzb", {"p ab"}},
         {"typed bullet marker", "\\bullet\\tab item", {"p \u2022@0 item"}},
