@@ -170,5 +170,57 @@ TEST_F(ObjectEdits, TurnBringsEachSelectedItemToTheAngleAboutItsCentre) {
     EXPECT_TRUE(g.transform.is_identity());
 }
 
+TEST_F(ObjectEdits, NoFieldMovesSizesOrTurnsALockedItemOrOneOnALockedLayer) {
+    struct Case {
+        const char* name;
+        std::function<void(model::Document&)> lock;
+        Id id;
+        std::size_t page;
+    };
+    const auto locked = [](Id id) {
+        return [id](model::Document& d) { model::find_layout_item_mut(d, id)->locked = true; };
+    };
+    const Case cases[] = {
+        {"on a locked layer",
+         [](model::Document& d) {
+             model::Layer layer;
+             layer.id = 5;
+             layer.locked = true;
+             d.layers.push_back(layer);
+             model::find_layout_item_mut(d, 10)->layer = 5;
+         },
+         10, 0},
+        {"locked itself", locked(10), 10, 0},
+        {"a group holding a locked item", locked(13), 12, 1},
+    };
+    const Edit edits[] = {
+        [](auto& e, auto& w, auto& cx) { set_object_geometry(e, w, cx, selection_ids(e)[0], "geo-x", 50); },
+        [](auto& e, auto& w, auto& cx) { set_object_geometry(e, w, cx, selection_ids(e)[0], "geo-y", 50); },
+        [](auto& e, auto& w, auto& cx) { set_object_geometry(e, w, cx, selection_ids(e)[0], "geo-w", 50); },
+        [](auto& e, auto& w, auto& cx) { set_object_geometry(e, w, cx, selection_ids(e)[0], "geo-h", 50); },
+        [](auto& e, auto& w, auto& cx) { set_object_turn(e, w, cx, 30); },
+    };
+    for (const Case& c : cases) {
+        doc_format::DocumentState state = testing::sample_state();
+        c.lock(state.layout);
+        open(std::move(state));
+        tab().history().selection = {c.id};
+        const std::size_t before = steps();
+        const model::Item& shown =
+            *model::find_item(*tab().history().current_state().layout.pages[c.page].items, c.id);
+        const geometry::Rect box = model::item_extent(shown);
+        for (const Edit& edit : edits) run(edit);
+        const model::Item& after =
+            *model::find_item(*tab().history().current_state().layout.pages[c.page].items, c.id);
+        EXPECT_EQ(steps(), before) << c.name;
+        EXPECT_EQ(model::item_extent(after), box) << c.name;
+        EXPECT_TRUE(after.transform.is_identity()) << c.name;
+    }
+    // Beside a locked item, an unlocked one still turns.
+    tab().history().selection = {12, 10};
+    run([](auto& e, auto& w, auto& cx) { set_object_turn(e, w, cx, 30); });
+    EXPECT_FALSE(item(10).transform.is_identity());
+}
+
 }  // namespace
 }  // namespace quirel_app::editor

@@ -239,6 +239,18 @@ TEST_F(CanvasInput, FiveQuickNudgesUndoAsOneMove) {
     EXPECT_EQ(item_in(document(), 10).bounds.x0, 100);
 }
 
+TEST_F(CanvasInput, TheArrowsLeaveAnItemOnALockedLayerWhereItIs) {
+    doc_format::DocumentState state = pointer::testing::pointer_state();
+    state.layout.layers[0].locked = true;
+    open(std::move(state));
+    run([](Editor& e, gui::Window&, EditorContext& cx) { set_selection(e, {10}, cx); });
+    const std::size_t before = steps();
+    key("right");
+    key("down", {.shift = true});
+    EXPECT_EQ(steps(), before);
+    EXPECT_EQ(item_in(document(), 10).bounds, (geometry::Rect{100, 100, 120, 120}));
+}
+
 TEST_F(CanvasInput, TheEyedropperPressGivesTheSelectionTheLookUnderThePointer) {
     doc_format::DocumentState state = pointer::testing::pointer_state();
     model::Item red = pointer::testing::box(11, {200, 100, 240, 140});
