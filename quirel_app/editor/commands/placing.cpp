@@ -52,6 +52,11 @@ const Item* first_selected(std::span<const Item> selected, std::size_t kind) {
     return it == selected.end() ? nullptr : &*it;
 }
 
+bool is_blank_paragraph(const layout::model::Block& block) {
+    const auto* para = std::get_if<layout::model::Para>(&block);
+    return para && layout::model::paragraph_text_length(*para) == 0;
+}
+
 constexpr std::size_t text_kind = 0;
 constexpr std::size_t image_kind = 1;
 
@@ -104,7 +109,14 @@ void place_text_document(Editor& editor, const std::filesystem::path& path, gui:
             if (caret) {
                 layout::model::Story* story = layout::model::find_story_mut(state.layout, caret->story);
                 if (!story) return {};
-                const std::size_t after = std::min(caret->head.paragraph + 1, story->blocks.size());
+                const std::size_t at = caret->head.paragraph;
+                // The blank line the caret stands on, such as a new frame's, gives its place to the text;
+                // a first table leaves it, so the caret keeps a paragraph.
+                const bool blank = at < story->blocks.size() && !blocks.empty() &&
+                                   std::holds_alternative<layout::model::Para>(blocks.front()) &&
+                                   is_blank_paragraph(story->blocks[at]);
+                if (blank) story->blocks.erase(story->blocks.begin() + static_cast<std::ptrdiff_t>(at));
+                const std::size_t after = std::min(blank ? at : at + 1, story->blocks.size());
                 story->blocks.insert(story->blocks.begin() + static_cast<std::ptrdiff_t>(after),
                                      blocks.begin(), blocks.end());
             } else if (frame) {

@@ -292,6 +292,35 @@ TEST_F(ObjectsFixture, PlacedTextFollowsTheCaretsParagraphOrFillsTheMargins) {
     EXPECT_NE(paragraphs[1].find("one"), std::string::npos);
 }
 
+TEST_F(ObjectsFixture, PlacedTextTakesTheBlankLineTheCaretStandsOn) {
+    std::ofstream(folder.path() / "notes.md") << "one\n\ntwo\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string_view> before;
+        std::size_t caret;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"a new frame's blank line", {""}, 0, {"one", "two"}},
+        {"a blank line between two", {"Hello", "", "World"}, 1, {"Hello", "one", "two", "World"}},
+        {"a line with text stays", {"Hello", "World"}, 0, {"Hello", "one", "two", "World"}},
+    };
+    for (const Case& c : cases) {
+        doc_format::DocumentState state = objects_state();
+        layout::model::BlockList& blocks = state.layout.stories.make_mut(0).make_mut().blocks;
+        blocks.clear();
+        for (std::string_view text : c.before) blocks.push_back(layout::model::new_paragraph("body", text));
+        open(std::move(state));
+        const Id story = layout::model::as_text_frame(item(text_frame()))->story;
+        tab().caret = TextCaret{text_frame(), story, {c.caret, 0}, {c.caret, 0}};
+        place(folder.path() / "notes.md");
+        std::vector<std::string> texts;
+        for (const std::string& paragraph : frame_paragraphs(text_frame()))
+            texts.push_back(paragraph.substr(paragraph.find(':') + 1));
+        EXPECT_EQ(texts, c.after) << c.name;
+    }
+}
+
 TEST_F(ObjectsFixture, LibraryItemsKeepTheirPlaceAndUnreadableOnesAreNamed) {
     layout::model::Document library;
     library.pages.resize(1);
