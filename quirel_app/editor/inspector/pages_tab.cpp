@@ -87,18 +87,21 @@ gui::AnyElement pages_block(const DocumentTab& tab, const gui::WeakEntity<Editor
                 action_button<quirel::GoToPage>("pg-go", window_texts.win_menu_go_to_page, std::nullopt, app))
             .child(action_button<quirel::ApplyTemplate>(
                 "pg-template", inspector_tabs_texts.inpages_use_template, "icons/layout-template.svg", app));
+    // A move without a neighbour keeps its place empty, so no button slides under the pointer when the
+    // current page changes.
     using Move = void (*)(Editor&, std::size_t, gui::Window&, EditorContext&);
-    const auto move = [&](std::string id, std::string_view label, std::string_view icon, Move body) {
+    const auto move = [&](bool shown, std::string id, std::string_view label, std::string_view icon,
+                          Move body) {
+        if (!shown) return labeled_button("", label, icon, app).invisible();
         return editor_button(
             std::move(id), label, icon, editor,
             [current, body](Editor& e, gui::Window& w, EditorContext& cx) { body(e, current, w, cx); }, app);
     };
-    if (current > 0)
-        std::move(buttons).child(
-            move("pg-up", inspector_tabs_texts.inpages_move_earlier, "icons/arrow-up.svg", bars::on_pg_up));
-    if (current + 1 < pages)
-        std::move(buttons).child(move("pg-down", inspector_tabs_texts.inpages_move_later,
-                                      "icons/arrow-down.svg", bars::on_pg_down));
+    std::move(buttons)
+        .child(move(current > 0, "pg-up", inspector_tabs_texts.inpages_move_earlier, "icons/arrow-up.svg",
+                    bars::on_pg_up))
+        .child(move(current + 1 < pages, "pg-down", inspector_tabs_texts.inpages_move_later,
+                    "icons/arrow-down.svg", bars::on_pg_down));
     if (ui::interface_mode(app) != 0)
         std::move(buttons).child(action_button<quirel::Sections>(
             "pg-sections", window_texts.win_menu_page_numbering, std::nullopt, app));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "quirel_app/editor/bars/pages_strip.hpp"
 #include "quirel_app/editor/handlers/action_listeners.hpp"
 #include "quirel_app/editor/inspector/tests/tabs_fixture.hpp"
@@ -60,6 +62,22 @@ TEST_F(PagesTab, ThePageMovesShowOnlyWhereANeighbourIs) {
     EXPECT_EQ(first_item(2), 201u);
     go_to_page(4);
     EXPECT_FALSE(has("pg-down"));
+}
+
+TEST_F(PagesTab, NoButtonMovesWhenTheCurrentPageChanges) {
+    ui::set_interface_mode(1, h.app);
+    open(pages_state(3));
+    std::map<std::string, gui::Bounds> first;
+    for (std::size_t page : {1, 0, 2}) {
+        go_to_page(page);
+        for (const char* id : {"pg-template", "pg-sections", "pg-up", "pg-down"}) {
+            const gui::FrameNode* shown = node(id);
+            if (!shown) continue;
+            const auto [at, added] = first.emplace(id, shown->bounds);
+            EXPECT_EQ(at->second, shown->bounds) << id << " on page " << page;
+        }
+    }
+    EXPECT_EQ(first.size(), 4u);
 }
 
 TEST_F(PagesTab, TheSimpleModeHasNoNumberingAndNoHistory) {
