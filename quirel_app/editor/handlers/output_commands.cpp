@@ -18,6 +18,7 @@
 #include "quirel_app/editor/tasks/print_tasks.hpp"
 #include "texts/areas/document.hpp"
 #include "texts/areas/export.hpp"
+#include "texts/areas/window.hpp"
 #include "texts/fill_placeholders.hpp"
 #include "texts/lookup.hpp"
 
@@ -97,7 +98,8 @@ void on_package(Editor& editor, const quirel::Package&, gui::Window& window, Edi
     gui_kit::SavePanelOptions options(
         file && file->has_parent_path() ? file->parent_path() : platform::ready_documents_dir(),
         texts::fill_placeholders(export_texts.package_suggested_name, {{"name", stem}}),
-        std::string(document_texts.save_replace_question));
+        std::string(document_texts.save_replace_question), std::string(),
+        gui_kit::panel_title(texts::current_texts<texts::WindowTexts>().win_menu_package));
     extras::PackageInput input;
     input.content = std::move(*content);
     input.document = std::move(copy->document);

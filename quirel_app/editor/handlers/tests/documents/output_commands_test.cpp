@@ -57,7 +57,10 @@ TEST_F(OutputCommands, PackageFillsTheChosenFolder) {
     open(sample_state(), "Menu");
     act<quirel::Package>(on_package);
     ASSERT_EQ(panels->requests().size(), 1u);
-    EXPECT_EQ(std::get<gui_kit::SavePanelOptions>(panels->requests()[0]).suggested_name, "Menu package");
+    const auto& asked = std::get<gui_kit::SavePanelOptions>(panels->requests()[0]);
+    EXPECT_EQ(asked.suggested_name, "Menu package");
+    EXPECT_EQ(asked.title, "Package");
+    EXPECT_EQ(asked.extension, "");
     const auto target = folder.path() / "Menu package";
     ASSERT_TRUE(panels->answer_save(gui_kit::SavePanelResult(target)));
     ASSERT_TRUE(settle([&] { return toast().starts_with("Packaged into"); })) << toast();
