@@ -59,27 +59,6 @@ const StoryLine* line_holding(const std::vector<const StoryLine*>& lines, std::u
     return lines.back();
 }
 
-// The caret spans are read in the order line_clusters gives them, up to the first at or past `offset`,
-// without gathering the line's spans into a list: the caret's place is asked for on every pass of the
-// event loop.
-double x_at(const text_engine::ComposedLine& line, std::uint64_t offset) {
-    std::optional<double> found;
-    double last_end = line.x;
-    const auto visit = [&](const text_engine::ClusterSpan& cluster) {
-        if (cluster.start >= offset) {
-            found = cluster.x0;
-            return false;
-        }
-        last_end = cluster.x1;
-        return true;
-    };
-    for (const text_engine::ClusterSpan& cluster : line.clusters)
-        if (!visit(cluster)) return *found;
-    for (const text_engine::GlyphRun& run : line.glyph_runs)
-        if (run.caret_spans && !text_engine::for_each_glyph_span(run, visit)) return *found;
-    return last_end;
-}
-
 const model::Para* para_at(const model::BlockList& blocks, std::size_t index) {
     return index < blocks.size() ? std::get_if<model::Para>(&blocks[index]) : nullptr;
 }
@@ -122,6 +101,27 @@ std::size_t word_step_back(std::string_view text, std::size_t pos) {
 }
 
 }  // namespace
+
+// The caret spans are read in the order line_clusters gives them, up to the first at or past `offset`,
+// without gathering the line's spans into a list: the caret's place is asked for on every pass of the
+// event loop.
+double caret_x(const text_engine::ComposedLine& line, std::uint64_t offset) {
+    std::optional<double> found;
+    double last_end = line.x;
+    const auto visit = [&](const text_engine::ClusterSpan& cluster) {
+        if (cluster.start >= offset) {
+            found = cluster.x0;
+            return false;
+        }
+        last_end = cluster.x1;
+        return true;
+    };
+    for (const text_engine::ClusterSpan& cluster : line.clusters)
+        if (!visit(cluster)) return *found;
+    for (const text_engine::GlyphRun& run : line.glyph_runs)
+        if (run.caret_spans && !text_engine::for_each_glyph_span(run, visit)) return *found;
+    return last_end;
+}
 
 geometry::Point frame_point(const ChainFrame& frame, double x, double y) {
     if (frame.text_path) {
@@ -234,7 +234,7 @@ std::optional<CaretGeometry> caret_geometry(const model::Document& document, con
     const StoryLine* line = line_holding(lines_of(story, at.paragraph), k);
     if (line == nullptr || line->chain_frame >= story.frames.size()) return std::nullopt;
     const ChainFrame& frame = story.frames[line->chain_frame];
-    const double x = x_at(line->line, k);
+    const double x = caret_x(line->line, k);
     const double top = static_cast<double>(line->line.baseline) - line->line.ascent;
     const double bottom = static_cast<double>(line->line.baseline) + line->line.descent;
     return CaretGeometry{frame_point(frame, x, top), frame_point(frame, x, bottom), frame.page_index};
@@ -268,8 +268,8 @@ std::vector<SelectionQuad> selection_rects(const model::Document& document, cons
             if (!(line.start < g && h < std::max(line.end, line.next_start))) continue;
             const std::uint64_t a = std::max<std::uint64_t>(line.start, h);
             const std::uint64_t b = std::min<std::uint64_t>(g, line.end);
-            const double x0 = x_at(line, a);
-            const double x1 = x_at(line, b);
+            const double x0 = caret_x(line, a);
+            const double x1 = caret_x(line, b);
             const double x2 = g > line.end ? x1 + kPastLineEnd : x1;
             if (!(x0 < x2) || story_line->chain_frame >= story.frames.size()) continue;
             const ChainFrame& frame = story.frames[story_line->chain_frame];

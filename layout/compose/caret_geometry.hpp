@@ -57,6 +57,10 @@ struct SelectionQuad {
 // along the path for text set on one.
 geometry::Point frame_point(const ChainFrame& frame, double x, double y);
 
+// Where the caret before the display offset stands along the line: at the start of the first character
+// at or after it, else at the end of the last one, else at the line's start.
+double caret_x(const text_engine::ComposedLine& line, std::uint64_t offset);
+
 std::optional<CaretGeometry> caret_geometry(const model::Document& document, const ComposedStory& story,
                                             const model::BlockList& blocks, TextPos at);
 

@@ -29,14 +29,6 @@ const compose::ComposedStory* composed_story(const StepLayout& layout, layout::m
     return nullptr;
 }
 
-// Where the caret at the offset stands on the line: before the first character at or after it.
-double x_at(const text_engine::ComposedLine& line, std::uint64_t offset) {
-    const std::vector<text_engine::ClusterSpan> clusters = text_engine::line_clusters(line);
-    for (const text_engine::ClusterSpan& cluster : clusters)
-        if (cluster.start >= offset) return cluster.x0;
-    return clusters.empty() ? line.x : clusters.back().x1;
-}
-
 // The cell's line holding the position, else its paragraph's last line.
 const text_engine::ComposedLine* line_holding(const compose::CellLayout& cell, TextPos pos) {
     const text_engine::ComposedLine* line = nullptr;
@@ -111,7 +103,7 @@ std::optional<CellCaretSegment> cell_caret_segment(const compose::ComposedStory&
     if (line != nullptr) {
         top = line->baseline - line->ascent;
         bottom = line->baseline + line->descent;
-        x = x_at(*line, pos.offset);
+        x = compose::caret_x(*line, pos.offset);
     }
     return CellCaretSegment{frame.page_index, compose::frame_point(frame, x, top),
                             compose::frame_point(frame, x, bottom)};
@@ -131,8 +123,8 @@ std::optional<TextPos> cell_line_step(const compose::ComposedStory& story, const
     const std::size_t from = static_cast<std::size_t>(line - cell->lines.data());
     if (down ? from + 1 >= cell->lines.size() : from == 0) return std::nullopt;
     const text_engine::ComposedLine& to = cell->lines[down ? from + 1 : from - 1];
-    return TextPos{to.paragraph,
-                   static_cast<std::size_t>(composed_offset_at(to, x_at(*line, at.text->offset)))};
+    return TextPos{to.paragraph, static_cast<std::size_t>(
+                                     composed_offset_at(to, compose::caret_x(*line, at.text->offset)))};
 }
 
 std::vector<compose::SelectionQuad> cell_selection_quads(const compose::ComposedStory& story,
@@ -149,10 +141,10 @@ std::vector<compose::SelectionQuad> cell_selection_quads(const compose::Composed
         const std::uint64_t to =
             line.paragraph == end.paragraph ? end.offset : std::numeric_limits<std::uint64_t>::max();
         if (!(line.start < to && from < std::max<std::uint64_t>(line.end, line.next_start))) continue;
-        const double x0 = x_at(line, std::max<std::uint64_t>(line.start, from));
+        const double x0 = compose::caret_x(line, std::max<std::uint64_t>(line.start, from));
         // A selection that goes on past the line's end shows a little of it, as in body text.
-        const double x1 =
-            x_at(line, std::min<std::uint64_t>(to, line.end)) + (to > line.end ? kPastLineEnd : 0);
+        const double x1 = compose::caret_x(line, std::min<std::uint64_t>(to, line.end)) +
+                          (to > line.end ? kPastLineEnd : 0);
         if (!(x0 < x1)) continue;
         const double top = line.baseline - line.ascent;
         const double bottom = line.baseline + line.descent;

@@ -270,26 +270,12 @@ std::optional<TextPos> caret_line_step(const layout::model::Document& document,
         if (line.start <= offset && offset < line.next_start) break;
     }
     if (!holding) return std::nullopt;
-    const text_engine::ComposedLine& from = lines.lines[*holding].line;
-    const std::vector<text_engine::ClusterSpan> from_clusters = text_engine::line_clusters(from);
-    double x = from_clusters.empty() ? from.x + from.width : from_clusters.back().x1;
-    for (const text_engine::ClusterSpan& cluster : from_clusters) {
-        if (cluster.start >= offset) {
-            x = cluster.x0;
-            break;
-        }
-    }
+    const double x = layout::compose::caret_x(lines.lines[*holding].line, offset);
     if (!down && *holding == 0) return std::nullopt;
     const std::size_t target = down ? *holding + 1 : *holding - 1;
     if (target >= lines.lines.size()) return std::nullopt;
     const layout::compose::StoryLine& to = lines.lines[target];
-    std::uint64_t at = to.line.end;
-    for (const text_engine::ClusterSpan& cluster : text_engine::line_clusters(to.line)) {
-        if ((cluster.x0 + cluster.x1) / 2 > x) {
-            at = cluster.start;
-            break;
-        }
-    }
+    const std::uint64_t at = canvas_edit::composed_offset_at(to.line, x);
     const auto to_map = layout::compose::paragraph_offset_map(document, lines.texts, blocks, to.block);
     if (!to_map) return std::nullopt;
     return TextPos{to.block, layout::compose::text_offset_of(*to_map, at)};
