@@ -1,52 +1,35 @@
 #include "gui_kit/name_order.hpp"
 
-#include <cstddef>
+#include <unicode/ucol.h>
+
+#include <cstdint>
 
 namespace gui_kit {
 
-namespace {
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-unsigned char folded(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
-}
-
-// The run of digits at `at`, without its leading zeros; `at` is moved past the run.
-std::string_view number_at(std::string_view text, std::size_t& at) {
-    while (at + 1 < text.size() && text[at] == '0' && is_digit(text[at + 1])) ++at;
-    const std::size_t start = at;
-    while (at < text.size() && is_digit(text[at])) ++at;
-    return text.substr(start, at - start);
-}
-
-// Below zero when `a` comes first by the listing rule, above when `b` does, zero when they tie.
-int compare_names(std::string_view a, std::string_view b) {
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (is_digit(a[i]) && is_digit(b[j])) {
-            const std::string_view x = number_at(a, i), y = number_at(b, j);
-            // Without leading zeros the longer number is the larger.
-            if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
-            if (const int order = x.compare(y); order != 0) return order;
-            continue;
-        }
-        const unsigned char x = folded(a[i]), y = folded(b[j]);
-        if (x != y) return x < y ? -1 : 1;
-        ++i;
-        ++j;
+NameOrder::NameOrder() {
+    UErrorCode status = U_ZERO_ERROR;
+    collator_ = ucol_open("", &status);
+    // Accents count and case does not; digits compare as numbers.
+    ucol_setStrength(collator_, UCOL_SECONDARY);
+    ucol_setAttribute(collator_, UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
+    if (U_FAILURE(status)) {
+        ucol_close(collator_);
+        collator_ = nullptr;
     }
-    const bool a_left = i < a.size(), b_left = j < b.size();
-    return a_left == b_left ? 0 : (a_left ? 1 : -1);
 }
 
-}  // namespace
+NameOrder::~NameOrder() {
+    ucol_close(collator_);
+}
 
-bool listed_before(std::string_view a, std::string_view b) {
-    if (const int order = compare_names(a, b); order != 0) return order < 0;
+bool NameOrder::operator()(std::string_view a, std::string_view b) const {
+    if (collator_) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UCollationResult order =
+            ucol_strcollUTF8(collator_, a.data(), static_cast<std::int32_t>(a.size()), b.data(),
+                             static_cast<std::int32_t>(b.size()), &status);
+        if (U_SUCCESS(status) && order != UCOL_EQUAL) return order == UCOL_LESS;
+    }
     return a < b;
 }
 

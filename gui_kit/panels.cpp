@@ -112,7 +112,8 @@ std::expected<std::vector<std::filesystem::directory_entry>, std::error_code> li
         entries.push_back(*it);
         if (entries.size() >= 5000) break;
     }
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+    const NameOrder listed_before;
+    std::sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) {
         std::error_code e;
         const bool da = a.is_directory(e), db = b.is_directory(e);
         if (da != db) return da;
