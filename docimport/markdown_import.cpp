@@ -36,6 +36,16 @@ struct MarkdownTable {
     std::vector<ImportAlign> column_aligns;  // as the delimiter row marks each column
 };
 
+// "<br>", "<br/>" or "<br />", in any case.
+bool is_html_line_break(const char* literal) {
+    if (literal == nullptr) return false;
+    std::string tag;
+    for (const char* c = literal; *c != '\0' && tag.size() < 8; ++c) {
+        if (*c != ' ') tag += static_cast<char>(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
+    }
+    return tag == "<br>" || tag == "<br/>";
+}
+
 // A column's alignment as the delimiter row marks it: ":-:" centred, "-:" right; left or unmarked keep the
 // paragraph style's.
 std::vector<ImportAlign> column_aligns(cmark_node* table) {
@@ -245,6 +255,10 @@ bool MarkdownImport::enter(cmark_node* node) {
             if (add_size(SizeAccount::kBlockCost)) append_block(ImportBlock{ImportBlock::Rule{}});
             break;
         case CMARK_NODE_HTML_INLINE:
+            // A line break written as HTML, as pipe-table cells have no other; other inline HTML leaves
+            // nothing.
+            if (is_html_line_break(cmark_node_get_literal(node))) append_markdown_text("\u2028");
+            break;
         case CMARK_NODE_FOOTNOTE_REFERENCE:
             break;
         case CMARK_NODE_HTML_BLOCK:

@@ -128,6 +128,13 @@ TEST(MarkdownImport, Tables) {
               (ImportRun{"2", std::nullopt, RunFlags{.bold = true}}));
 }
 
+// An HTML line break breaks the line, as GitHub shows it, also in a pipe-table cell, which has no other.
+TEST(MarkdownImport, HtmlLineBreaksBreakTheLine) {
+    const auto result = imported("a<br>b<BR />c<br/>d <b>e</b>\n\n| x |\n|---|\n| one<br>two |\n");
+    ASSERT_EQ(outline(result.blocks), (Lines{"a\u2028b\u2028c\u2028d e", "[table]"}));
+    EXPECT_EQ(outline(table_at(result.blocks, 1).rows.at(1).cells.at(0).blocks), Lines{"one\u2028two"});
+}
+
 TEST(MarkdownImport, RulesHtmlImagesAndSwitchedOffSyntax) {
     const auto result = imported(
         "a\n\n---\n\n<div>\nhidden\n</div>\n\nb <span>x</span> ![alt text](p.png)\n\n"
