@@ -13,7 +13,7 @@ bool AppAiHost::window_busy(gui::App& app) {
 }
 
 gui::Task<shell::ai::CallOutcome> AppAiHost::call(shell::ai::ToolRequest request, gui::App& app) {
-    return run_ai_tool(std::move(request), app);
+    return run_ai_tool(std::move(request), app, at_work_);
 }
 
 shell::ai::InstalledSession install_app_ai_session(gui::App& app) {

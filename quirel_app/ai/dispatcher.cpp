@@ -460,6 +460,20 @@ std::optional<TextRead> text_read(const shell::ai::ToolRequest& request, gui::Ap
         });
 }
 
+// Holds the mark while the check runs, and takes it away however the call ends.
+class SpellCheckMark {
+  public:
+    explicit SpellCheckMark(std::shared_ptr<ToolsAtWork> at_work) : at_work_(std::move(at_work)) {
+        at_work_->spell_check = true;
+    }
+    SpellCheckMark(const SpellCheckMark&) = delete;
+    SpellCheckMark& operator=(const SpellCheckMark&) = delete;
+    ~SpellCheckMark() { at_work_->spell_check = false; }
+
+  private:
+    std::shared_ptr<ToolsAtWork> at_work_;
+};
+
 CallOutcome answer_text_read(const TextRead& read) {
     if (const auto* story = std::get_if<StoryArgs>(&read.args)) return get_story_text(*story, read.document);
     return list_stories(read.document.stories, read.overset);
@@ -467,7 +481,8 @@ CallOutcome answer_text_read(const TextRead& read) {
 
 }  // namespace
 
-gui::Task<CallOutcome> run_ai_tool(shell::ai::ToolRequest request, gui::App& app) {
+gui::Task<CallOutcome> run_ai_tool(shell::ai::ToolRequest request, gui::App& app,
+                                   std::shared_ptr<ToolsAtWork> at_work) {
     // A book's text takes tens of milliseconds to gather: the window keeps drawing meanwhile.
     if (auto read = text_read(request, app)) {
         gui::Task<CallOutcome> answering =
@@ -477,6 +492,10 @@ gui::Task<CallOutcome> run_ai_tool(shell::ai::ToolRequest request, gui::App& app
     // The suggestions for a book's words take seconds: they are looked up off the main thread, in a
     // copy of the document.
     if (auto job = spelling_job(request, app)) {
+        if (at_work->spell_check)
+            co_return refused(
+                {ToolErrorCode::busy, "Another spell check is running; ask again once it has answered."});
+        const SpellCheckMark mark(at_work);
         gui::Task<std::vector<layout::compose::SpellingIssue>> checking = app.background_spawn(
             [job = std::move(*job)] { return editor::spelling::ai_spelling_findings(job); });
         auto findings = co_await checking;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -52,7 +53,13 @@ shell::ai::CallOutcome dispatch_ai_tool(
     const shell::ai::ToolRequest& request, gui::App& app,
     std::optional<std::expected<layout::model::ReplacementSize, ai_bridge::ToolError>> counted =
         std::nullopt);
-gui::Task<shell::ai::CallOutcome> run_ai_tool(shell::ai::ToolRequest request, gui::App& app);
+// What runs between calls, seen on the main thread: a spell check takes a background thread for seconds,
+// so only one runs at a time and saves and other calls keep the other thread.
+struct ToolsAtWork {
+    bool spell_check = false;
+};
+gui::Task<shell::ai::CallOutcome> run_ai_tool(shell::ai::ToolRequest request, gui::App& app,
+                                              std::shared_ptr<ToolsAtWork> at_work);
 
 // Replies larger than this (the relay's limit) are refused.
 inline constexpr std::size_t most_reply_bytes = std::size_t{64} << 20;

@@ -170,7 +170,8 @@ struct HeldSuggestions : shell::SpellChecker {
 };
 
 // The spell check's suggestions, seconds of work in a book, hold up neither the window nor other
-// calls: while they are looked up, another assistant's read answers.
+// calls: while they are looked up, another assistant's read answers, and a second check waits for
+// none of the background threads.
 TEST_F(AppSession, CheckingSpellingLeavesTheMainThreadFree) {
     auto checker = std::make_shared<HeldSuggestions>();
     editor->update(h.app, [&](editor::Editor& e, editor::EditorContext&) {
@@ -184,13 +185,18 @@ TEST_F(AppSession, CheckingSpellingLeavesTheMainThreadFree) {
     const bool read_first =
         pump_until([&] { return reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
     const bool check_waits = checking.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    // A second check would take the other background thread, which saves need: it is turned away.
+    const ToolResult second = result(call("check_spelling", "{}"));
     checker->let_go.set_value();
     EXPECT_TRUE(read_first && check_waits);
+    ASSERT_FALSE(second.has_value());
+    EXPECT_EQ(second.error().code, ToolErrorCode::busy);
     const ToolResult checked = result(checking);
     ASSERT_TRUE(checked.has_value()) << checked.error().message;
     const base::json::Value& findings = *checked->data->find("findings");
     ASSERT_GT(findings.size(), 0u);
     EXPECT_EQ(findings[0].find("suggestions")->items()[0].as_string(), "guess");
+    EXPECT_TRUE(result(call("check_spelling", "{}")).has_value()) << "the next check runs";
 }
 
 TEST_F(AppSession, ArgumentsAreCheckedOnTheWayFromTheAssistant) {
