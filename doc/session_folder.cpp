@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "doc/durable_replace.hpp"
+#include "doc/journal.hpp"
 
 namespace doc {
 
@@ -33,6 +34,19 @@ bool is_own_real_folder(const std::filesystem::path& path) {
     return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid();
 }
 
+// A crash during the first write of a journal leaves its record beside a journal with no state: a
+// copy that can never open, which would be offered at every start. It is cleared instead.
+std::vector<RecoveryEntry> openable_entries(std::vector<RecoveryEntry> entries) {
+    std::erase_if(entries, [](const RecoveryEntry& entry) {
+        if (!entry.has_journal() || journal_has_state(entry.document)) return false;
+        std::error_code ignored;
+        std::filesystem::remove(entry.info, ignored);
+        std::filesystem::remove_all(entry.document, ignored);
+        return true;
+    });
+    return entries;
+}
+
 }  // namespace
 
 GatheredWork scan_recovery_folder(const std::filesystem::path& recovery) {
@@ -49,7 +63,7 @@ GatheredWork scan_recovery_folder(const std::filesystem::path& recovery) {
     for (const auto& folder : folders) {
         auto lock = SessionLock::take(folder / "session.lock");
         if (!lock) continue;
-        auto entries = list_recovery_entries(folder);
+        auto entries = openable_entries(list_recovery_entries(folder));
         if (entries.empty()) {
             lock.reset();
             std::filesystem::remove_all(folder, error);

@@ -24,7 +24,9 @@ void leave_work(const std::filesystem::path& folder, std::vector<std::pair<int, 
     std::filesystem::create_directories(folder);
     for (const auto& [n, saved_at] : entries) {
         write_recovery_info(folder, n, {"work " + std::to_string(n), std::nullopt, saved_at});
-        std::filesystem::create_directories(folder / (std::to_string(n) + ".journal"));
+        const auto journal = folder / (std::to_string(n) + ".journal");
+        std::filesystem::create_directories(journal);
+        write_file(journal / "state.json", "{}");
     }
 }
 
@@ -55,6 +57,31 @@ TEST(SessionFolders, TheScanGathersDeadFoldersNewestFirstAndSkipsLiveOnes) {
     // While the first scan holds what it offers, a second instance finds nothing to recover.
     EXPECT_TRUE(scan_recovery_folder(recovery.path()).entries.empty());
     EXPECT_TRUE(std::filesystem::exists(recovery / "dead1"));
+}
+
+// A crash during a journal's first write, after its record and before its state: the record names a
+// copy that can never open. The scan clears it instead of offering it at every start, and keeps the
+// folder's other work and what a later write gets through to.
+TEST(SessionFolders, AJournalThatNeverGotItsStateIsClearedNotOffered) {
+    TempDir recovery;
+    leave_work(recovery / "dead", {{1, 100}, {2, 200}});
+    std::filesystem::remove(recovery / "dead" / "2.journal" / "state.json");
+    std::filesystem::create_directories(recovery / "dead" / "2.journal" / "chunks");
+    write_file(recovery / "dead" / "2.journal" / "chunks" / "readme.txt", "");
+    leave_work(recovery / "only", {{3, 300}});
+    std::filesystem::remove(recovery / "only" / "3.journal" / "state.json");
+
+    const GatheredWork work = scan_recovery_folder(recovery.path());
+    EXPECT_EQ(names_of(work), std::vector<std::string>{"work 1"});
+    EXPECT_FALSE(std::filesystem::exists(recovery / "dead" / "2.json"));
+    EXPECT_FALSE(std::filesystem::exists(recovery / "dead" / "2.journal"));
+    EXPECT_TRUE(std::filesystem::exists(recovery / "dead" / "1.journal" / "state.json"));
+    EXPECT_FALSE(std::filesystem::exists(recovery / "only"));
+
+    // The listing itself still names a record beside any journal folder.
+    std::filesystem::create_directories(recovery / "listed" / "7.journal");
+    write_recovery_info(recovery / "listed", 7, {"work 7", std::nullopt, 700});
+    EXPECT_EQ(list_recovery_entries(recovery / "listed").size(), 1u);
 }
 
 TEST(SessionFolders, AnotherUsersFolderIsNeitherOfferedNorRemoved) {
@@ -126,6 +153,7 @@ TEST(SessionFolders, APipeAtARecordsNameHoldsNeitherTheScanNorARestore) {
         leave_work(recovery / "dead", {{1, 100}});
         std::filesystem::create_directories(recovery / "dead" / "2.journal");
         const auto pipe = recovery / "dead" / c.pipe;
+        std::filesystem::remove(pipe);
         ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
         EXPECT_TRUE(ends_without_waiting(pipe, [&] { c.read(recovery.path()); }));
     }
