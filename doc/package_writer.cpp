@@ -1,6 +1,7 @@
 #include "doc/package_writer.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "base/try.hpp"
 #include "doc/file_sync.hpp"
 #include "doc/package_container.hpp"
+#include "doc/stale_temporaries.hpp"
 
 namespace doc {
 
@@ -30,7 +32,12 @@ class TempFile {
             std::string name = base::temporary_sibling_name();
             const int fd = ::openat(folder.fd.get(), name.c_str(),
                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-            if (fd >= 0) return TempFile(folder, std::move(name), fd);
+            if (fd >= 0) {
+                // Tells the tidying of other saves that this one is alive; where locks are not to
+                // be had, its age still does.
+                (void)::flock(fd, LOCK_EX | LOCK_NB);
+                return TempFile(folder, std::move(name), fd);
+            }
             if (errno != EEXIST || attempt >= 16)
                 return std::unexpected(last_system_error("cannot create", folder.path / name));
         }
@@ -186,6 +193,7 @@ std::expected<void, SystemError> write_document_package(const std::filesystem::p
     if (auto closed = temp->close(); !closed) return closed;
     if (auto renamed = temp->rename_over(name); !renamed) return renamed;
     sync_folder(*folder);
+    remove_stale_save_temporaries(*folder, std::chrono::system_clock::now());
     return {};
 }
 
