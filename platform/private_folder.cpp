@@ -70,17 +70,20 @@ std::expected<std::filesystem::path, PrivateFolderError> ensure_private_folder(
     return result;
 }
 
-std::expected<std::filesystem::path, PrivateFolderError> private_temp_dir() {
-    if (auto runtime = runtime_dir()) {
-        return ensure_private_folder(*runtime / (std::string(bundle_id) + "-tmp"));
-    }
+std::expected<std::filesystem::path, PrivateFolderError> private_runtime_or_data_folder(
+    std::string_view runtime_name, std::string_view data_name) {
+    if (auto runtime = runtime_dir()) return ensure_private_folder(*runtime / runtime_name);
     auto data = data_dir();
     if (!data) return std::unexpected(PrivateFolderError{PrivateFolderError::Kind::NoBase, {}, 0});
     if (auto made = create_private_folders(*data); !made) {
         return std::unexpected(
             PrivateFolderError{PrivateFolderError::Kind::Io, *data, made.error().code.value()});
     }
-    return ensure_private_folder(*data / "tmp");
+    return ensure_private_folder(*data / data_name);
+}
+
+std::expected<std::filesystem::path, PrivateFolderError> private_temp_dir() {
+    return private_runtime_or_data_folder(std::string(bundle_id) + "-tmp", "tmp");
 }
 
 }  // namespace platform

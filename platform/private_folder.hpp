@@ -3,6 +3,7 @@
 #include <expected>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -24,6 +25,10 @@ std::expected<std::filesystem::path, PrivateFolderError> runtime_dir();
 // permissions is tightened.
 std::expected<std::filesystem::path, PrivateFolderError> ensure_private_folder(
     const std::filesystem::path& folder);
+
+// `runtime_name` in the runtime folder, else `data_name` in the data folder, made private as above.
+std::expected<std::filesystem::path, PrivateFolderError> private_runtime_or_data_folder(
+    std::string_view runtime_name, std::string_view data_name);
 
 // The private folder for print copies and downloads: "org.folvane.Folvane-tmp" in the runtime folder,
 // else "tmp" in the data folder.

@@ -104,7 +104,7 @@ Connect hand_over(const sockaddr_un& address, std::span<const std::string> paths
 std::string InstanceError::to_string() const {
     switch (kind) {
         case Kind::NoFolder:
-            return "there is no runtime folder for the instance socket";
+            return "there is no private folder for the instance socket";
         case Kind::WrongOwner:
             return "the instance socket belongs to another user";
         case Kind::Io:
@@ -114,9 +114,9 @@ std::string InstanceError::to_string() const {
 }
 
 std::expected<std::filesystem::path, InstanceError> instance_socket_path() {
-    auto runtime = runtime_dir();
-    if (!runtime) return std::unexpected(InstanceError{InstanceError::Kind::NoFolder, 0});
-    auto folder = ensure_private_folder(*runtime / std::string(bundle_id));
+    // Without a runtime folder (su, containers, some ssh sessions) launches still meet, in the data
+    // folder: otherwise two instances would edit one file, and the last save would win.
+    auto folder = private_runtime_or_data_folder(bundle_id, "run");
     if (!folder)
         return std::unexpected(InstanceError{InstanceError::Kind::NoFolder, folder.error().error_number});
     return *folder / "instance.sock";

@@ -45,8 +45,8 @@ struct HandedOver {};
 
 using InstanceClaim = std::variant<std::unique_ptr<InstanceServer>, HandedOver>;
 
-// "$XDG_RUNTIME_DIR/org.folvane.Folvane/instance.sock", its folder made private; an error without a
-// usable runtime folder.
+// "$XDG_RUNTIME_DIR/org.folvane.Folvane/instance.sock", else "run/instance.sock" in the data folder,
+// its folder made private; an error when neither can be had.
 std::expected<std::filesystem::path, InstanceError> instance_socket_path();
 
 // Becomes the running instance at `socket_path`, or hands `paths` to the one already there. A socket

@@ -175,6 +175,45 @@ TEST_F(InstanceFixture, AFileInThePlaceOfTheSocketIsNotRemoved) {
     EXPECT_TRUE(fs::exists(socket));
 }
 
+// su, containers and some ssh sessions have no runtime folder: two launches must still meet, or both
+// would edit one file and the last save would win.
+TEST(InstanceSocket, WithoutARuntimeFolderLaunchesMeetInThePrivateDataFolder) {
+    TempFolder temp;
+    EnvironmentGuard data("XDG_DATA_HOME", (temp.path() / "data").string());
+    {
+        EnvironmentGuard runtime("XDG_RUNTIME_DIR", temp.path().string());
+        auto path = instance_socket_path();
+        ASSERT_TRUE(path.has_value()) << path.error().to_string();
+        EXPECT_EQ(*path, temp.path() / "org.folvane.Folvane" / "instance.sock");
+    }
+    EnvironmentGuard runtime("XDG_RUNTIME_DIR", std::nullopt);
+    auto path = instance_socket_path();
+    ASSERT_TRUE(path.has_value()) << path.error().to_string();
+    const fs::path folder = temp.path() / "data" / "org.folvane.Folvane" / "run";
+    EXPECT_EQ(*path, folder / "instance.sock");
+    struct stat info {};
+    ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    auto [sender, receiver] = base::mpsc::unbounded<std::vector<std::string>>();
+    auto first = claim_single_instance(*path, {}, sender);
+    ASSERT_TRUE(first.has_value()) << first.error().to_string();
+    touch(temp.path() / "a.qrld");
+    const std::vector<std::string> handed = {(temp.path() / "a.qrld").string()};
+    auto second = claim_single_instance(*instance_socket_path(), handed, sender);
+    ASSERT_TRUE(second.has_value()) << second.error().to_string();
+    EXPECT_TRUE(std::holds_alternative<HandedOver>(*second));
+    EXPECT_EQ(receiver.recv_for(std::chrono::seconds(60)), handed);
+    first->emplace<HandedOver>();
+
+    // A link where the folder goes is refused, not followed to wherever it leads.
+    fs::remove_all(folder);
+    fs::create_directory(temp.path() / "elsewhere");
+    fs::create_directory_symlink(temp.path() / "elsewhere", folder);
+    EXPECT_FALSE(instance_socket_path().has_value());
+}
+
 TEST(DesktopSettings, WithoutASessionBusTheyAreLightAndNotReduced) {
     EnvironmentGuard bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/folvane-bus");
     EnvironmentGuard runtime("XDG_RUNTIME_DIR", "/nonexistent");
