@@ -110,16 +110,15 @@ std::string change_all_status(const std::expected<std::uint64_t, find::ChangeAll
     return {};
 }
 
-void finish_change_all(FindSheet& sheet, const find::ChangeAllJob& job, find::ChangeAllResult changed,
-                       gui::Window& window, FindSheetContext& cx) {
-    sheet.changing = false;
-    std::expected<std::uint64_t, find::ChangeAllFailure> committed =
-        std::unexpected(find::ChangeAllFailure::document_changed);
-    (void)update_editor(sheet.editor, window, cx.app(), [&](Editor& e, gui::Window& w, EditorContext& ecx) {
-        committed =
-            find::commit_change_all(e, job, std::move(changed), &texts::UndoTexts::undo_change_all, w, ecx);
+// In the editor, which the change belongs to: the sheet may have closed meanwhile.
+void finish_change_all(Editor& editor, const find::ChangeAllJob& job, find::ChangeAllResult changed,
+                       const gui::WeakEntity<FindSheet>& sheet, gui::Window& window, EditorContext& cx) {
+    const auto committed = find::commit_change_all(editor, job, std::move(changed),
+                                                   &texts::UndoTexts::undo_change_all, window, cx);
+    (void)sheet.update(cx.app(), [&](FindSheet& s, FindSheetContext& scx) {
+        s.changing = false;
+        set_status(s, change_all_status(committed), scx);
     });
-    set_status(sheet, change_all_status(committed), cx);
 }
 
 }  // namespace
@@ -138,10 +137,10 @@ void change_all_from_sheet(FindSheet& sheet, gui::Window& window, FindSheetConte
     sheet.changing = true;
     set_status(sheet, std::string(texts::current_texts<texts::FindSpellTexts>().find_changing), cx);
     auto changing = cx.app().background_spawn([job = *job] { return find::change_all_stories(job); });
-    tasks::start_task(cx.app(), cx.weak_entity(), window.id(), std::move(changing), tasks::EveryOutcome{},
-                      [job = std::move(*job)](FindSheet& s, find::ChangeAllResult changed, gui::Window* w,
-                                              FindSheetContext& scx) {
-                          finish_change_all(s, job, std::move(changed), *w, scx);
+    tasks::start_task(cx.app(), sheet.editor, window.id(), std::move(changing), tasks::EveryOutcome{},
+                      [job = std::move(*job), weak = cx.weak_entity()](
+                          Editor& e, find::ChangeAllResult changed, gui::Window* w, EditorContext& ecx) {
+                          finish_change_all(e, job, std::move(changed), weak, *w, ecx);
                       });
 }
 

@@ -238,6 +238,23 @@ TEST_F(FindSheets, ChangeAllRefusesAResultPastTheDocumentsLimits) {
     }
 }
 
+// Closing the sheet before the change is made does not take it back.
+TEST_F(FindSheets, ChangeAllIsMadeThoughTheSheetClosedMeanwhile) {
+    open(find_state({"cat cat", "a cat"}));
+    make_sheet("cat", "dog");
+    std::promise<void> let_go;
+    hold_background(let_go.get_future().share());
+    press(change_all_from_sheet);
+    sheet = {};
+    let_go.set_value();
+    ASSERT_TRUE(gui::testing::settle_until(h.app, [&] {
+        return block_text(*layout::model::find_story(tab().history().current_state().layout, 30), 1) ==
+               "a dog";
+    }));
+    EXPECT_EQ(block_text(*layout::model::find_story(tab().history().current_state().layout, 30), 0),
+              "dog dog");
+}
+
 // The replacing runs off the main thread and the sheet says so; a tab switched meanwhile is left as
 // it is, and so is the tab the change was meant for.
 TEST_F(FindSheets, ChangeAllWorksOffTheMainThreadOnTheTabItWasPressedIn) {
