@@ -276,9 +276,10 @@ Result compare_pictures(std::span<const std::vector<std::uint8_t>* const> want,
 }  // namespace
 
 std::expected<void, std::string> compare_book(const layout::model::Document& document,
-                                              std::span<const std::byte> book) {
+                                              std::span<const std::byte> book,
+                                              const layout::compose::CompositionJob& job) {
     BASE_TRY_INTO(back, read_book_back(book));
-    const ExpectedBook want = expected_book(document);
+    const ExpectedBook want = expected_book(document, job);
     BASE_TRY(compare_stories(want.blocks, back->blocks));
     return compare_pictures(want.pictures, back->images);
 }

@@ -104,8 +104,8 @@ bool is_visible(const docimport::ImportParagraph& paragraph) {
 
 class BookExpectation {
   public:
-    explicit BookExpectation(const Document& document)
-        : document_(document), frame_links_(layout::epub::story_frame_links(document)) {}
+    BookExpectation(const Document& document, const layout::compose::CompositionJob& job)
+        : document_(document), job_(job), frame_links_(layout::epub::story_frame_links(document)) {}
 
     ExpectedBook take() && { return std::move(book_); }
 
@@ -217,8 +217,7 @@ class BookExpectation {
                     if (!run.link && targets_.contains(layout::compose::cross_ref_key(ref->target)))
                         link = nullptr;
                 } else {
-                    shown = layout::epub::epub_variable_text(document_, *run.special,
-                                                             layout::epub::epub_today_job());
+                    shown = layout::epub::epub_variable_text(document_, *run.special, job_);
                 }
                 text = shown;
             }
@@ -323,6 +322,7 @@ class BookExpectation {
     }
 
     const Document& document_;
+    const layout::compose::CompositionJob& job_;
     ExpectedBook book_;
     std::array<std::uint32_t, kListLevels> counters_{};
     std::uint32_t footnote_ = 0;
@@ -358,9 +358,9 @@ std::vector<ReadingUnit> reading_order(const Document& document) {
 
 }  // namespace
 
-ExpectedBook expected_book(const Document& document) {
+ExpectedBook expected_book(const Document& document, const layout::compose::CompositionJob& job) {
     const std::vector<ReadingUnit> units = reading_order(document);
-    BookExpectation expectation(document);
+    BookExpectation expectation(document, job);
     for (const ReadingUnit& unit : units)
         if (unit.story) expectation.add_targets(*unit.story);
     std::size_t stories = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "docimport/import_result.hpp"
+#include "layout/compose/composition_records.hpp"
 #include "layout/model/document.hpp"
 
 namespace shell {
@@ -24,6 +25,8 @@ struct ExpectedBook {
     std::vector<const std::vector<std::uint8_t>*> pictures;
 };
 
-ExpectedBook expected_book(const layout::model::Document& document);
+// Text variables show the name and date of `job`.
+ExpectedBook expected_book(const layout::model::Document& document,
+                           const layout::compose::CompositionJob& job);
 
 }  // namespace shell

@@ -71,8 +71,9 @@ std::string quoted_paragraph(const Para& para) {
 
 class DocumentMarks {
   public:
-    DocumentMarks(const Document& document, const layout::epub::PageTargets& pages)
-        : document_(document), pages_(pages) {
+    DocumentMarks(const Document& document, const layout::epub::PageTargets& pages,
+                  const layout::compose::CompositionJob& job)
+        : document_(document), job_(job), pages_(pages) {
         for (std::size_t p = 0; p < document.pages.size(); ++p) {
             std::vector<const Item*> items;
             layout::epub::collect_visible_items(document_, *document.pages[p].items, items);
@@ -232,11 +233,11 @@ class DocumentMarks {
 
     // The runs as the book writes them: a paragraph's drop cap letters apart from the rest.
     std::vector<Run> shown_runs(const Para& para, const ResolvedParagraph& resolved, bool in_cell) {
-        const auto& drop = resolved.format.paragraph.drop_cap;
-        if (in_cell || !drop || drop->lines == 0 || drop->chars == 0) return para.runs;
-        auto [letters, rest] = layout::epub::split_drop_letters(para.runs, drop->chars);
-        if (std::ranges::any_of(letters, [](const Run& run) { return !run.special && !run.text.empty(); }))
-            marks_[std::string(kDropCap)].push_back(quoted_paragraph(para));
+        auto split = in_cell ? std::nullopt
+                             : layout::epub::drop_cap_runs(para.runs, resolved.format.paragraph.drop_cap);
+        if (!split) return para.runs;
+        marks_[std::string(kDropCap)].push_back(quoted_paragraph(para));
+        auto& [letters, rest] = *split;
         letters.insert(letters.end(), rest.begin(), rest.end());
         return letters;
     }
@@ -244,14 +245,13 @@ class DocumentMarks {
     // Whether the book shows words for the run, in the run's format.
     bool shows_words(const Run& run, const CrossRef* ref) const {
         if (!run.special) return true;
-        if (!ref)
-            return !layout::epub::epub_variable_text(document_, *run.special, layout::epub::epub_today_job())
-                        .empty();
+        if (!ref) return !layout::epub::epub_variable_text(document_, *run.special, job_).empty();
         return targets_.contains(layout::compose::cross_ref_key(ref->target)) ? shows_text(*ref)
                                                                               : !ref->missing.empty();
     }
 
     const Document& document_;
+    const layout::compose::CompositionJob& job_;
     std::unordered_set<Id> held_;
     std::vector<const Story*> stories_;
     std::unordered_map<std::string, std::string> targets_;  // key -> its text
@@ -364,7 +364,8 @@ void add_book_marks(std::string_view html, std::string_view css, BookMarks& out)
 
 std::expected<void, std::string> compare_book_marks(const Document& document,
                                                     const layout::epub::PageTargets& pages,
-                                                    std::span<const std::byte> book) {
+                                                    std::span<const std::byte> book,
+                                                    const layout::compose::CompositionJob& job) {
     const auto* first = reinterpret_cast<const std::uint8_t*>(book.data());
     auto zip = docimport::open_package(std::vector<std::uint8_t>(first, first + book.size()));
     if (!zip) return std::unexpected(std::string("the book cannot be opened as a zip"));
@@ -396,7 +397,7 @@ std::expected<void, std::string> compare_book_marks(const Document& document,
     auto& notes = back.marks[std::string(kNote)];
     for (const auto& [note, own] : back.note_links)
         if (back.notes.contains(note) && !own.empty() && back.targets.contains(own)) notes.emplace_back();
-    Marks want = DocumentMarks(document, pages).marks();
+    Marks want = DocumentMarks(document, pages, job).marks();
     for (const auto& [kind, places] : want) back.marks.try_emplace(kind);
     for (const auto& [kind, found] : back.marks) {
         const auto wanted = want.find(kind);

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "layout/compose/composition_records.hpp"
 #include "layout/epub/epub_page_targets.hpp"
 #include "layout/model/document.hpp"
 
@@ -14,9 +15,10 @@ namespace shell {
 // a language of its own, a paragraph's direction and a cross-reference's link within the book. Each kind
 // is counted against the document, whose links to pages lead to `pages`, and every link within the book
 // must lead to an id it holds; nothing when they agree, else the sentence naming the first kind that
-// differs.
+// differs. Text variables show the name and date of `job`, as they do in the book.
 std::expected<void, std::string> compare_book_marks(const layout::model::Document& document,
                                                     const layout::epub::PageTargets& pages,
-                                                    std::span<const std::byte> book);
+                                                    std::span<const std::byte> book,
+                                                    const layout::compose::CompositionJob& job);
 
 }  // namespace shell

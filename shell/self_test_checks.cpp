@@ -4,6 +4,7 @@
 #include "doc_format/content.hpp"
 #include "doc_format/read_document.hpp"
 #include "layout/epub/epub_check.hpp"
+#include "layout/epub/epub_content.hpp"
 #include "layout/idml/idml_round_trip.hpp"
 #include "layout/scene/export_job_context.hpp"
 #include "pdf_engine/export_links.hpp"
@@ -89,10 +90,12 @@ CheckOutcome check_epub(const SelfTestDocument& document) {
     if (!document.state) return not_available();
     const layout::model::Document& layout = document.state->layout;
     const layout::epub::PageTargets pages = layout::epub::page_targets(layout);
-    const auto book = layout::epub::check_epub_export(layout, pages);
+    // One date for the book and both comparisons, so that midnight does not part them.
+    const layout::compose::CompositionJob job = layout::epub::epub_today_job();
+    const auto book = layout::epub::check_epub_export(layout, pages, job);
     if (!book) return CheckOutcome::fail(book.error());
-    if (auto read = compare_book(layout, *book); !read) return CheckOutcome::fail(read.error());
-    return outcome_of(compare_book_marks(layout, pages, *book));
+    if (auto read = compare_book(layout, *book, job); !read) return CheckOutcome::fail(read.error());
+    return outcome_of(compare_book_marks(layout, pages, *book, job));
 }
 
 }  // namespace shell

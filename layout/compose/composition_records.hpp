@@ -299,13 +299,14 @@ struct FootnoteArea {
     SeparatorRule separator;
 };
 
-// Resolved cell settings after table style, cell style chain and the cell's own.
+// Resolved cell settings after table style, cell style chain and the cell's own; where nothing sets them,
+// what a table shows: half a point of black around an inset of 4 pt.
 struct ResolvedCellProps {
     std::optional<model::Paint> fill;
     double inset = 4.0;
     std::optional<model::VerticalAlign> vertical;
     double stroke_width = 0.5;
-    model::Paint stroke;
+    model::Paint stroke = model::Solid{model::SwatchRef{1}, 1.0f};
 };
 
 struct CellLayout {

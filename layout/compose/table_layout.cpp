@@ -25,12 +25,6 @@ void apply_cell_props(ResolvedCellProps& resolved, const model::CellProps& props
     if (props.stroke) resolved.stroke = *props.stroke;
 }
 
-ResolvedCellProps default_cell_props() {
-    ResolvedCellProps props;
-    props.stroke = model::Solid{model::SwatchRef{1}, 1.0f};
-    return props;
-}
-
 struct CellWork {
     CellLayout layout;
     std::uint64_t row_span = 1;
@@ -92,7 +86,7 @@ void lay_out_cells(LayoutContext& context, const FlowArguments& args, const mode
         work.row_span = std::min<std::uint64_t>(cell.row_span == 0 ? 1 : cell.row_span, rows - cell.row);
         work.column_span =
             std::min<std::uint64_t>(cell.column_span == 0 ? 1 : cell.column_span, columns - cell.column);
-        ResolvedCellProps props = default_cell_props();
+        ResolvedCellProps props;
         apply_cell_props(props, model::cell_look(document.styles, table, cell));
         const double inset = clamp_safe(props.inset, 0.0, 1000.0);
         const double width =

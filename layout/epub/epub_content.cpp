@@ -291,13 +291,10 @@ ListItem item_of(BookState& book, const List& list, std::string paragraph_class)
 std::string paragraph_html(BookState& book, const Para& para, const ResolvedParagraph& resolved) {
     const TextFormat& format = resolved.format.character;
     const auto& drop = resolved.format.paragraph.drop_cap;
-    if (!drop || drop->lines == 0 || drop->chars == 0)
-        return epub_runs_html(book.document, para.runs, format, book.inline_state);
-    const auto [letters, rest] = split_drop_letters(para.runs, drop->chars);
-    const std::string drop_html = epub_runs_html(book.document, letters, format, book.inline_state);
-    const std::string rest_html = epub_runs_html(book.document, rest, format, book.inline_state);
-    if (std::ranges::none_of(letters, [](const Run& run) { return !run.special && !run.text.empty(); }))
-        return drop_html + rest_html;
+    const auto split = drop_cap_runs(para.runs, drop);
+    if (!split) return epub_runs_html(book.document, para.runs, format, book.inline_state);
+    const std::string drop_html = epub_runs_html(book.document, split->first, format, book.inline_state);
+    const std::string rest_html = epub_runs_html(book.document, split->second, format, book.inline_state);
     const BookClass cls = drop_cap_class(drop->lines);
     book.inline_state.run_classes.try_emplace(cls.name, cls.declarations);
     return fmt::format("<span class=\"{}\">{}</span>{}", cls.name, drop_html, rest_html);
@@ -378,8 +375,9 @@ std::string cell_look_declarations(const Document& document, const Table& table,
             out.push_back(fmt::format("background-color: {};", *color));
     }
     if (look.stroke || look.stroke_width) {
-        const double width = look.stroke_width.value_or(0.5);
-        const auto color = solid_color(look.stroke.value_or(Solid{SwatchRef{1}, 1.0f}));
+        const compose::ResolvedCellProps unset;
+        const double width = look.stroke_width.value_or(unset.stroke_width);
+        const auto color = solid_color(look.stroke.value_or(unset.stroke));
         out.push_back(color && std::isfinite(width) && width > 0.0
                           ? fmt::format("border: {}pt solid {};", number(width), *color)
                           : std::string("border: none;"));

@@ -64,6 +64,43 @@ std::vector<BookClass> format_classes(const TextFormat& run, const TextFormat& p
     return out;
 }
 
+// The runs split after the first `chars` characters of their text, and the spaces that follow them.
+DropLetters split_drop_letters(const std::vector<Run>& runs, unsigned chars) {
+    DropLetters out;
+    unsigned taken = 0;
+    bool done = chars == 0;
+    for (const Run& run : runs) {
+        // What stands between the letters ends them.
+        if (done || (run.special && taken > 0)) {
+            done = true;
+            out.second.push_back(run);
+            continue;
+        }
+        if (run.special) {
+            out.first.push_back(run);
+            continue;
+        }
+        std::size_t pos = 0;
+        while (pos < run.text.size() && taken < chars) {
+            base::utf8::next(run.text, pos);
+            ++taken;
+        }
+        if (taken == chars) {
+            while (pos < run.text.size() && run.text[pos] == ' ') ++pos;
+            done = true;
+        }
+        Run letters = run;
+        letters.text = run.text.substr(0, pos);
+        out.first.push_back(std::move(letters));
+        if (pos < run.text.size()) {
+            Run rest = run;
+            rest.text = run.text.substr(pos);
+            out.second.push_back(std::move(rest));
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<BookClass> run_format_classes(const TextFormat& run, const TextFormat& paragraph) {
@@ -98,41 +135,12 @@ BookClass drop_cap_class(unsigned lines) {
         fmt::format("float: left; font-size: {:.2f}em; line-height: 1; margin: 0 0.1em 0 0;", lines * 1.4)};
 }
 
-std::pair<std::vector<Run>, std::vector<Run>> split_drop_letters(const std::vector<Run>& runs,
-                                                                 unsigned chars) {
-    std::pair<std::vector<Run>, std::vector<Run>> out;
-    unsigned taken = 0;
-    bool done = chars == 0;
-    for (const Run& run : runs) {
-        // What stands between the letters ends them.
-        if (done || (run.special && taken > 0)) {
-            done = true;
-            out.second.push_back(run);
-            continue;
-        }
-        if (run.special) {
-            out.first.push_back(run);
-            continue;
-        }
-        std::size_t pos = 0;
-        while (pos < run.text.size() && taken < chars) {
-            base::utf8::next(run.text, pos);
-            ++taken;
-        }
-        if (taken == chars) {
-            while (pos < run.text.size() && run.text[pos] == ' ') ++pos;
-            done = true;
-        }
-        Run letters = run;
-        letters.text = run.text.substr(0, pos);
-        out.first.push_back(std::move(letters));
-        if (pos < run.text.size()) {
-            Run rest = run;
-            rest.text = run.text.substr(pos);
-            out.second.push_back(std::move(rest));
-        }
-    }
-    return out;
+std::optional<DropLetters> drop_cap_runs(const std::vector<Run>& runs, const std::optional<DropCap>& drop) {
+    if (!drop || drop->lines == 0 || drop->chars == 0) return std::nullopt;
+    DropLetters split = split_drop_letters(runs, drop->chars);
+    if (std::ranges::none_of(split.first, [](const Run& run) { return !run.special && !run.text.empty(); }))
+        return std::nullopt;
+    return split;
 }
 
 }  // namespace layout::epub

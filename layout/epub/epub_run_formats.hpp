@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "layout/model/story.hpp"
+#include "layout/model/styles.hpp"
 #include "layout/model/text_format.hpp"
 
 namespace layout::epub {
@@ -33,9 +35,12 @@ bool is_paragraph_format(std::string_view declaration);
 // The class of the first letters of a paragraph with a drop cap `lines` deep.
 BookClass drop_cap_class(unsigned lines);
 
-// The runs split after the first `chars` characters of their text, and the spaces that follow them: the
-// drop cap's letters, then the rest.
-std::pair<std::vector<layout::model::Run>, std::vector<layout::model::Run>> split_drop_letters(
-    const std::vector<layout::model::Run>& runs, unsigned chars);
+using DropLetters = std::pair<std::vector<layout::model::Run>, std::vector<layout::model::Run>>;
+
+// A paragraph's runs as the book writes them under its drop cap: the letters (the first characters of the
+// text and the spaces after them) apart from the rest; none
+// when it shows no drop cap, none being set or its letters holding no text.
+std::optional<DropLetters> drop_cap_runs(const std::vector<layout::model::Run>& runs,
+                                         const std::optional<layout::model::DropCap>& drop);
 
 }  // namespace layout::epub

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "base/utf8.hpp"
+#include "layout/compose/composition_records.hpp"
 #include "layout/idml/idml_write_format.hpp"
 #include "layout/idml/idml_xml.hpp"
 #include "layout/model/cell_look.hpp"
@@ -146,19 +147,19 @@ std::string_view vertical_name(VerticalAlign vertical) {
 }
 
 // A cell as it shows, its table's style and its own: its fill, its stroke, inset and vertical alignment
-// where they are not what a table shows when nothing sets them (0.5 pt of black, an inset of 4 pt, at
-// the top).
+// where they are not what a table shows when nothing sets them (from the top).
 std::string look_name(const Document& document, const CellProps& look) {
+    const compose::ResolvedCellProps unset;
     std::string out;
     if (const std::string fill = paint_words(document, look.fill.value_or(NoPaint{})); !fill.empty())
         out += " filled with " + fill;
-    const double stroke_width = look.stroke_width.value_or(0.5);
-    const std::string stroke = paint_words(document, look.stroke.value_or(Solid{SwatchRef{1}, 1.0f}));
-    if (stroke_width != 0.5 || stroke != "Black at 1")
+    const double stroke_width = look.stroke_width.value_or(unset.stroke_width);
+    const std::string stroke = paint_words(document, look.stroke.value_or(unset.stroke));
+    if (stroke_width != unset.stroke_width || stroke != paint_words(document, unset.stroke))
         out += stroke.empty() || stroke_width <= 0.0
                    ? std::string(", unstroked")
                    : fmt::format(", stroked {} with {}", idml_number(stroke_width), stroke);
-    if (const double inset = look.inset.value_or(4.0); inset != 4.0)
+    if (const double inset = look.inset.value_or(unset.inset); inset != unset.inset)
         out += fmt::format(", inset {}", idml_number(inset));
     return out + std::string(vertical_name(look.vertical.value_or(VerticalAlign::Top)));
 }

@@ -16,6 +16,9 @@ using layout::idml::testing::text_cell;
 using layout::idml::testing::text_run;
 using layout::idml::testing::zip_of;
 
+// The name and date the books' text variables show, and the check expects.
+const layout::compose::CompositionJob kJob{"Book.qrld", {2026, 1, 1}};
+
 Para para(std::optional<std::string> style, std::vector<Run> runs) {
     Para p;
     p.style = std::move(style);
@@ -121,19 +124,19 @@ std::vector<std::byte> with_content_changed(std::vector<std::byte> book, std::st
 // What the check says of the document's book with `edit` made in it, where the book as written passes.
 std::string what_the_check_says(const Document& document,
                                 std::pair<std::string_view, std::string_view> edit) {
-    const auto book = layout::epub::write_epub(document, {"Book", "2026-01-01T00:00:00Z"});
+    const auto book = layout::epub::write_epub(document, {"Book", "2026-01-01T00:00:00Z", kJob});
     if (!book) return book.error();
-    const auto kept = compare_book(document, *book);
+    const auto kept = compare_book(document, *book, kJob);
     EXPECT_TRUE(kept.has_value()) << kept.error();
-    const auto edited = compare_book(document, with_content_changed(*book, edit.first, edit.second));
+    const auto edited = compare_book(document, with_content_changed(*book, edit.first, edit.second), kJob);
     return edited ? "passed" : edited.error();
 }
 
 TEST(EpubComparison, ABookReadBackWhole) {
     const Document document = rich_document();
-    const auto book = layout::epub::write_epub(document, {"Book", "2026-01-01T00:00:00Z"});
+    const auto book = layout::epub::write_epub(document, {"Book", "2026-01-01T00:00:00Z", kJob});
     ASSERT_TRUE(book.has_value()) << book.error();
-    const auto same = compare_book(document, *book);
+    const auto same = compare_book(document, *book, kJob);
     EXPECT_TRUE(same.has_value()) << same.error();
 }
 
@@ -172,10 +175,11 @@ TEST(EpubComparison, NamesTheFirstThingTheBookLost) {
         {{"images/picture-001.png", "images/none.png"}, "picture 1 of the book has no file"},
     };
     const Document document = rich_document();
-    const auto book = layout::epub::write_epub(document, {"Book", "2026-01-01T00:00:00Z"});
+    const auto book = layout::epub::write_epub(document, {"Book", "2026-01-01T00:00:00Z", kJob});
     ASSERT_TRUE(book.has_value()) << book.error();
     for (const Case& c : cases) {
-        const auto result = compare_book(document, with_content_changed(*book, c.edit.first, c.edit.second));
+        const auto result =
+            compare_book(document, with_content_changed(*book, c.edit.first, c.edit.second), kJob);
         ASSERT_FALSE(result.has_value()) << c.edit.first;
         EXPECT_EQ(result.error(), c.sentence) << c.edit.first;
     }
@@ -194,9 +198,9 @@ TEST(EpubComparison, TableCellsComeBackInTheirColumns) {
         table.rows.assign(rows, 10);
         table.cells = cells;
         const Document document = table_document(table);
-        const auto book = layout::epub::write_epub(document, {"Book", "2026-01-01T00:00:00Z"});
+        const auto book = layout::epub::write_epub(document, {"Book", "2026-01-01T00:00:00Z", kJob});
         ASSERT_TRUE(book.has_value()) << book.error();
-        const auto kept = compare_book(document, *book);
+        const auto kept = compare_book(document, *book, kJob);
         EXPECT_TRUE(kept.has_value()) << kept.error();
     }
 }
@@ -226,14 +230,15 @@ TEST(EpubComparison, ATextVariablesWordsAreLookedFor) {
 }
 
 TEST(EpubComparison, ABookThatCannotBeReadSaysWhy) {
-    EXPECT_EQ(compare_book(Document{}, zip_of({{"mimetype", "application/epub+zip"}})).error(),
+    EXPECT_EQ(compare_book(Document{}, zip_of({{"mimetype", "application/epub+zip"}}), kJob).error(),
               "the book has no META-INF/container.xml");
     const std::string container =
         "<container><rootfiles><rootfile full-path=\"OEBPS/content.opf\"/></rootfiles></container>";
     EXPECT_EQ(compare_book(Document{},
                            zip_of({{"META-INF/container.xml", container},
                                    {"OEBPS/content.opf",
-                                    "<package><manifest/><spine><itemref idref=\"c\"/></spine></package>"}}))
+                                    "<package><manifest/><spine><itemref idref=\"c\"/></spine></package>"}}),
+                           kJob)
                   .error(),
               "the book's spine names \"c\", which its package lacks");
 }

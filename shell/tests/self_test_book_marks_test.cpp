@@ -13,11 +13,14 @@ namespace {
 using layout::idml::testing::parts_of;
 using layout::idml::testing::zip_of;
 
+// The name and date the books' text variables show, and the check expects.
+const layout::compose::CompositionJob kJob{"Book.qrld", {2026, 1, 1}};
+
 // The book of the whole document, each of `edits` made once in its content document or another part.
 std::vector<std::byte> edited_book(const layout::model::Document& document,
                                    std::vector<std::pair<std::string_view, std::string_view>> edits,
                                    std::string_view edited = "OEBPS/content.xhtml") {
-    auto parts = parts_of(layout::epub::write_epub(document, {"Book", "2026-01-01T00:00:00Z"}).value());
+    auto parts = parts_of(layout::epub::write_epub(document, {"Book", "2026-01-01T00:00:00Z", kJob}).value());
     for (auto& part : parts) {
         if (part.first != edited) continue;
         for (const auto& [from, to] : edits) {
@@ -32,7 +35,7 @@ std::vector<std::byte> edited_book(const layout::model::Document& document,
 // The book's marks against the document's, whose page links lead where the book's writer finds.
 std::expected<void, std::string> compared(const layout::model::Document& document,
                                           const std::vector<std::byte>& book) {
-    return compare_book_marks(document, layout::epub::page_targets(document), book);
+    return compare_book_marks(document, layout::epub::page_targets(document), book, kJob);
 }
 
 // The book of a document with text in another language, a right-to-left paragraph, a cross-reference, a

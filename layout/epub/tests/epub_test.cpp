@@ -968,7 +968,7 @@ TEST_P(EpubBook, PassesEpubcheck) {
     std::string pattern = (std::filesystem::temp_directory_path() / "folvane-epub-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const std::filesystem::path folder = pattern;
-    EXPECT_TRUE(check_epub_export(document, page_targets(document)).has_value());
+    EXPECT_TRUE(check_epub_export(document, page_targets(document), epub_today_job()).has_value());
     auto bytes = write_epub(document, {"Book", "2026-01-01T00:00:00Z"});
     ASSERT_TRUE(bytes);
     EXPECT_EQ(testing::epubcheck_errors(folder, "book", *bytes), "");
