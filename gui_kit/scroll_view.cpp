@@ -1,7 +1,6 @@
 #include "gui_kit/scroll_view.hpp"
 
 #include <algorithm>
-#include <optional>
 
 #include "gui/div.hpp"
 #include "gui/elements.hpp"
@@ -61,15 +60,15 @@ gui::AnyElement ScrollView::into_element() && {
 }
 
 gui::AnyElement ScrollView::render(gui::Window& window, gui::App& app) {
-    auto kept = window.use_keyed_state<std::optional<State>>(gui::ElementId(id_ + "-state"),
-                                                             [] { return std::optional<State>(); });
-    if (!*kept) *kept = app.new_entity<ScrollState>([](gui::Context<ScrollState>&) { return ScrollState{}; });
-    const State state = **kept;
+    const State state = *window.use_keyed_state<State>(gui::ElementId(id_ + "-state"), [&app] {
+        return app.new_entity<ScrollState>([](gui::Context<ScrollState>&) { return ScrollState{}; });
+    });
     window.mark_view_rendered(state.id());
+    const ScrollState now = state.read(app);
     // The content's height of the last frame decides the range.
-    const float total = state.read(app).content;
+    const float total = now.content;
     const float max_scroll = std::max(0.0f, total - height_);
-    const float scroll = std::clamp(state.read(app).scroll, 0.0f, max_scroll);
+    const float scroll = std::clamp(now.scroll, 0.0f, max_scroll);
     auto inner = gui::div()
                      .relative()
                      .flex_col()
