@@ -1,24 +1,34 @@
 #pragma once
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace base::testing {
 
-// A fresh folder under the system's temporary one, removed with all it holds.
+// A fresh folder under the system's temporary one, its name starting with `prefix`, removed with all it
+// holds; only by the process that made it, so that a child forked from that one leaves it be.
 struct TempDir {
     std::filesystem::path path;
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "folvane-base-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
+    explicit TempDir(std::string_view prefix = "folvane-base") : owner_(::getpid()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "-XXXXXX";
+        if (const char* made = ::mkdtemp(pattern.data())) path = made;
     }
-    ~TempDir() { std::filesystem::remove_all(path); }
+    ~TempDir() {
+        std::error_code ignored;
+        if (!path.empty() && ::getpid() == owner_) std::filesystem::remove_all(path, ignored);
+    }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
+
+  private:
+    pid_t owner_;
 };
 
 inline std::string read_all(const std::filesystem::path& path) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/tests/temp_dir.hpp"
 #include "gui/elements.hpp"
 #include "gui/key_bindings.hpp"
 #include "gui/sdl_platform.hpp"
@@ -116,8 +117,8 @@ TEST_F(RealWindow, ClicksKeysAndBindingsReachTheViewAndTheScreenShowsIt) {
     ASSERT_TRUE(xdotool({"type", "hi"}, [&] { return typed->text == "hi"; }));
     EXPECT_EQ(typed->text, "hi");
 
-    const std::filesystem::path shot =
-        std::filesystem::path(::testing::TempDir()) / "folvane_real_window.png";
+    const base::testing::TempDir folder("folvane-real-window");
+    const std::filesystem::path shot = folder.path / "window.png";
     auto importer = testing::spawn({"import", "-display", xvfb_.display(), "-window", xid, shot.string()});
     ASSERT_TRUE(importer.has_value());
     int status = -1;

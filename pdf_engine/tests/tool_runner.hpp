@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "base/tests/temp_dir.hpp"
+
 namespace pdf_engine::testing {
 
 inline bool tool_available(const std::string& name) {
@@ -32,10 +34,9 @@ inline ToolResult run_tool(const std::string& command) {
 }
 
 inline std::filesystem::path write_temp(const std::string& name, const std::string& bytes) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("pdf_engine_tests_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto path = dir / name;
+    // One folder a process, taken away with what it holds when the tests end.
+    static const base::testing::TempDir dir("pdf_engine_tests");
+    const auto path = dir.path / name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }

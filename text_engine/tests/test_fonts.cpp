@@ -1,19 +1,19 @@
 #include "text_engine/tests/test_fonts.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/tests/temp_dir.hpp"
+
 namespace text_engine::testing {
 
 const std::string& compiled_fonts_dir() {
+    // Taken away with the fonts when the tests end.
+    static const base::testing::TempDir folder("folvane-test-fonts");
     static const std::string dir = [] {
-        std::string templ = (std::filesystem::temp_directory_path() / "folvane-test-fonts-XXXXXX").string();
-        std::vector<char> buffer(templ.begin(), templ.end());
-        buffer.push_back('\0');
-        std::string made = mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
+        std::string made = folder.path.string();
         std::string sources = std::string(FOLVANE_SOURCE_DIR) + "/text_engine/tests/fonts";
         std::string command =
             "/usr/bin/python3 -m fontTools.ttx -q -d '" + made + "' '" + sources + "'/*.ttx";

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -50,9 +51,9 @@ class RealSettingsWindow : public gui::testing::RealWindowTest {
         if (rc != 0) return "(not started)";
         int status = -1;
         if (!run_until([&] { return gui::testing::has_exited(pid, &status); })) return "(still running)";
-        std::ifstream in(file);
         std::stringstream text;
-        text << in.rdbuf();
+        text << std::ifstream(file).rdbuf();
+        std::filesystem::remove(file);
         return text.str();
     }
 
