@@ -172,6 +172,8 @@ std::expected<void, SystemError> write_document_package(const std::filesystem::p
         return std::unexpected(SystemError::from_errno(EACCES, "the file is read-only"));
     const mode_t mode = info.st_mode & 07777;
 
+    // First, so that on a full disk the space a dead save took is there for this one.
+    remove_stale_save_temporaries(*folder, std::chrono::system_clock::now());
     // A file with bits of its own gets them once written: until then nobody else may open the copy,
     // or a file kept from others would be readable through it.
     BASE_TRY_INTO(temp, TempFile::create(*folder, exists ? 0600 : 0666));
@@ -193,7 +195,6 @@ std::expected<void, SystemError> write_document_package(const std::filesystem::p
     if (auto closed = temp->close(); !closed) return closed;
     if (auto renamed = temp->rename_over(name); !renamed) return renamed;
     sync_folder(*folder);
-    remove_stale_save_temporaries(*folder, std::chrono::system_clock::now());
     return {};
 }
 

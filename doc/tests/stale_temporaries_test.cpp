@@ -120,5 +120,18 @@ TEST(StaleTemporaries, ASaveRemovesWhatDeadSavesLeftAndNothingElse) {
     ::close(live_lock);
 }
 
+// On a full disk the space a dead save took is what the next one needs: it is freed before the
+// write, so a save that fails on the way has tidied all the same.
+TEST(StaleTemporaries, AreRemovedBeforeTheSaveWrites) {
+    TempDir dir;
+    PackageContents contents = sample_contents();
+    ASSERT_TRUE(write_document_package(dir / "Book.qrld", contents, nullptr, false).has_value());
+    std::filesystem::copy_file(dir / "Book.qrld", dir / ".dead00.tmp");
+    age_by_an_hour(dir / ".dead00.tmp");
+    contents.parts.emplace("Bad", base::json::Value(1));
+    ASSERT_FALSE(write_document_package(dir / "Book.qrld", contents, nullptr, false).has_value());
+    EXPECT_TRUE(hidden_names(dir.path()).empty());
+}
+
 }  // namespace
 }  // namespace doc
