@@ -108,6 +108,13 @@ std::uint16_t width_of_font_style(std::string_view style) {
     return first_named(word, kWidths, 100);
 }
 
+std::optional<bool> flag_attribute(pugi::xml_node element, std::string_view name) {
+    const auto value = idml_attribute(element, name);
+    if (value == "true") return true;
+    if (value == "false") return false;
+    return std::nullopt;
+}
+
 namespace {
 
 std::string ascii_lower(std::string_view text) {
@@ -116,13 +123,6 @@ std::string ascii_lower(std::string_view text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     return out;
-}
-
-std::optional<bool> flag_attribute(pugi::xml_node element, std::string_view name) {
-    const auto value = idml_attribute(element, name);
-    if (value == "true") return true;
-    if (value == "false") return false;
-    return std::nullopt;
 }
 
 bool ends_with(std::string_view text, std::string_view tail) {

@@ -19,6 +19,8 @@ namespace layout::idml {
 
 // A trimmed decimal attribute, finite and below 10,000,000 in magnitude.
 std::optional<double> idml_number_attribute(pugi::xml_node element, std::string_view name);
+// An on/off attribute: "true" or "false", none for any other value or without it.
+std::optional<bool> flag_attribute(pugi::xml_node element, std::string_view name);
 // The attribute unchanged, else the trimmed text of the same-named child of the first Properties child.
 std::optional<std::string> idml_property(pugi::xml_node element, std::string_view name);
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "layout/idml/idml_attributes.hpp"
 #include "layout/idml/idml_read_state.hpp"
 #include "layout/idml/idml_write_format.hpp"
 #include "layout/idml/idml_xml.hpp"
@@ -21,11 +22,6 @@ namespace {
 
 // As many as a saved document may hold.
 constexpr std::size_t kMaxLayers = 1000;
-
-bool flag_or(pugi::xml_node element, std::string_view name, bool otherwise) {
-    const auto value = idml_attribute(element, name);
-    return value ? *value == "true" : otherwise;
-}
 
 // A layer's "#rrggbb" as its three channels, 0 to 255; nothing for any other text.
 std::optional<std::array<unsigned, 3>> layer_channels(std::string_view colour) {
@@ -88,9 +84,9 @@ std::unordered_map<std::string, Id> read_idml_layers(pugi::xml_node designmap_ro
         Layer layer = layers.empty() && !document.layers.empty() ? document.layers.front() : Layer{};
         if (!layers.empty() || document.layers.empty()) layer.id = take_id(document);
         layer.name = cut_chars(idml_attribute(child, "Name").value_or(""), kIdLength);
-        layer.visible = flag_or(child, "Visible", true);
-        layer.locked = flag_or(child, "Locked", false);
-        layer.printable = flag_or(child, "Printable", true);
+        layer.visible = flag_attribute(child, "Visible").value_or(true);
+        layer.locked = flag_attribute(child, "Locked").value_or(false);
+        layer.printable = flag_attribute(child, "Printable").value_or(true);
         if (auto colour = read_layer_colour(child)) layer.color = std::move(*colour);
         if (const auto self = element_self(child)) ids.emplace(cut_chars(*self, kIdLength), layer.id);
         layers.push_back(std::move(layer));
