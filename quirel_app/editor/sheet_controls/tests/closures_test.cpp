@@ -461,12 +461,14 @@ TEST_F(FindButtons, ChangeAllWithAnEmptyPatternKeepsTheStatus) {
 TEST_F(FindButtons, ChangeAllWithABadPatternSaysSo) {
     make("(", "dog", true);
     click(find_change_all_clicked(find));
+    ASSERT_TRUE(gui::testing::settle_until(h.app, [&] { return !find_state().changing; }));
     EXPECT_EQ(find_state().status, "The pattern is not valid.");
 }
 
 TEST_F(FindButtons, ChangeAllCountsTheChanges) {
     make("sat", "ran");
     click(find_change_all_clicked(find));
+    ASSERT_TRUE(gui::testing::settle_until(h.app, [&] { return !find_state().changing; }));
     EXPECT_EQ(find_state().status, "1 change.");
     EXPECT_EQ(text(), "a cat ran");
 }
