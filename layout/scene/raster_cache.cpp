@@ -30,6 +30,14 @@ std::uint64_t image_bytes(const SharedImage& image) {
 
 }  // namespace
 
+// Whole before the constructor, which destroys the members again when one of them throws.
+struct RasterCache::ThreadGlyphs {
+    std::thread::id thread;
+    RenderGlyphs glyphs;
+    std::uint64_t emptied = 0;
+    int leased = 0;  // renders of the thread drawing with them now
+};
+
 RasterCache::RasterCache(std::uint64_t picture_budget)
     : pictures_(16, SeededHash{process_seed()}),
       picture_budget_(picture_budget),
@@ -39,13 +47,6 @@ RasterCache::RasterCache(std::uint64_t picture_budget)
       font_keys_(16, SeededHash{process_seed()}) {}
 
 RasterCache::~RasterCache() = default;
-
-struct RasterCache::ThreadGlyphs {
-    std::thread::id thread;
-    RenderGlyphs glyphs;
-    std::uint64_t emptied = 0;
-    int leased = 0;  // renders of the thread drawing with them now
-};
 
 RasterCache::GlyphsLease::GlyphsLease(ThreadGlyphs* kept) : kept_(kept) {
     if (kept_) {
