@@ -5,6 +5,7 @@
 
 #include "gui/div.hpp"
 #include "gui_kit/button.hpp"
+#include "gui_kit/scroll_view.hpp"
 #include "gui_kit/text_input.hpp"
 #include "gui_kit/toggles.hpp"
 #include "quirel_app/editor/handlers/sheet_opening.hpp"
@@ -97,8 +98,7 @@ gui::AnyElement TableOptionsSheet::render(gui::Window&, gui::Context<TableOption
     const std::optional<double> text_size =
         v.text_size ? std::optional<double>(static_cast<double>(*v.text_size)) : std::nullopt;
 
-    auto body =
-        gui::div().id("table-options").flex_col().gap(gui::px(8)).max_h(gui::px(520)).overflow_y_scroll();
+    auto body = gui::div().id("table-options").flex_col().gap(gui::px(8));
     std::move(body)
         .child(section_label(t.dtab_rows_and_columns))
         .child(number(t.dtab_heading_rows, "to-header", static_cast<double>(v.heading_rows), 0, std::nullopt,
@@ -142,10 +142,11 @@ gui::AnyElement TableOptionsSheet::render(gui::Window&, gui::Context<TableOption
             };
         });
     std::vector<gui::AnyElement> rows;
-    rows.push_back(std::move(body).into_element());
-    return sheets::sheet_frame(std::string(t.dtab_table_options), std::move(rows),
-                               sheets::sheet_buttons(std::string(t.objcmd_apply), std::move(apply), app),
-                               app);
+    rows.push_back(
+        gui_kit::ScrollView::up_to("table-options-scroll", 520).child(std::move(body)).into_element());
+    return sheets::wide_sheet_frame(std::string(t.dtab_table_options), std::move(rows),
+                                    sheets::sheet_buttons(std::string(t.objcmd_apply), std::move(apply), app),
+                                    app);
 }
 
 void open_table_options_sheet(Editor& editor, gui::Window& window, EditorContext& cx) {

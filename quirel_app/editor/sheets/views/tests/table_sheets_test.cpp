@@ -254,6 +254,19 @@ struct TableOptions : TableSheets {
     }
 };
 
+TEST_F(TableOptions, ItsRowsBelowTheFoldScrollIntoViewWithABar) {
+    open_options("plain");
+    h.redraw();
+    ASSERT_TRUE(h.bounds("table-options-scroll-bar-thumb")) << "a bar shows there is more";
+    const gui::Bounds view = *h.bounds("table-options-scroll");
+    EXPECT_GT(h.bounds("to-text-size")->bottom(), view.bottom()) << "the last rows start below the fold";
+    h.input().move_to(view.center());
+    h.input().scroll(view.center(), {0, -1000});
+    h.redraw();
+    EXPECT_LE(h.bounds("to-text-size")->bottom(), view.bottom());
+    EXPECT_LE(h.bounds("to-text-size")->right(), h.bounds("table-options-scroll-bar")->left());
+}
+
 TEST_F(TableOptions, HeadingRowsAreWholeNumbersUpToTwenty) {
     open_options("plain");
     for (const auto& [typed, shown] :
