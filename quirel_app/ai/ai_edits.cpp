@@ -148,7 +148,7 @@ void answer_replaced(const shell::ai::PendingCall& call,
     if (replaced) return answer_text(call, fmt::format("Replaced {} matches.", *replaced));
     switch (replaced.error()) {
         case editor::find::ChangeAllFailure::pattern_not_valid:
-            return answer_text(call, "Replaced 0 matches.");
+            return answer_failed(call, std::string(texts::current_texts<Catalogue>().find_pattern_not_valid));
         case editor::find::ChangeAllFailure::too_large:
             return answer_failed(call, "The replacements would make the text too long for this document.");
         case editor::find::ChangeAllFailure::document_changed:

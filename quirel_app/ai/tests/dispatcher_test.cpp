@@ -289,6 +289,22 @@ TEST_F(Dispatcher, AReplacementThatNoLongerMatchesStillAnswers) {
     EXPECT_EQ(tab().history().steps.size(), steps);
 }
 
+// The count before the approval may pass a pattern the replacing then refuses: the assistant hears
+// that nothing was replaced, not that nothing matched.
+TEST_F(Dispatcher, AReplacementWhosePatternFailsAnswersFailed) {
+    auto [sender, receiver] = base::oneshot::channel<ToolResult>();
+    const std::size_t steps = tab().history().steps.size();
+    run([&](editor::Editor& e, gui::Window& w, editor::EditorContext& cx) {
+        run_edit_request({ReplaceEdit{"(", "x", {false, false, true}}, e.current()->serial(),
+                          shell::ai::make_pending_call(std::move(sender))},
+                         e, w, cx);
+    });
+    const ToolResult answer = answer_of(receiver);
+    ASSERT_FALSE(answer.has_value()) << answer->text;
+    EXPECT_EQ(answer.error(), (ai_bridge::ToolError{ToolErrorCode::failed, "The pattern is not valid."}));
+    EXPECT_EQ(tab().history().steps.size(), steps);
+}
+
 TEST_F(Dispatcher, UndoOfTheAssistantsTextPutsTheCaretBackAndRedoAfterTheText) {
     const model::Id id = threaded_story().id;
     const model::Id other =
