@@ -34,6 +34,24 @@ bool fill_address(const std::filesystem::path& path, sockaddr_un& address) {
     return true;
 }
 
+// A home folder shared by several hosts (NFS) shares the data folder, but a socket only reaches
+// the host that bound it: each host meets its own launches under its own name.
+std::string host_socket_name() {
+    char host[256] = {};
+    if (::gethostname(host, sizeof(host) - 1) != 0) return "instance.sock";
+    std::string name = "instance-";
+    for (const char* c = host; *c != 0 && name.size() < 9 + 64; ++c) {
+        const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') ||
+                           *c == '-' || *c == '.';
+        name += plain ? *c : '_';
+    }
+    return name + ".sock";
+}
+
+bool same_file(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 bool peer_is_us(int fd) {
     ucred credentials{};
     socklen_t length = sizeof(credentials);
@@ -119,7 +137,7 @@ std::expected<std::filesystem::path, InstanceError> instance_socket_path() {
     auto folder = private_runtime_or_data_folder(bundle_id, "run");
     if (!folder)
         return std::unexpected(InstanceError{InstanceError::Kind::NoFolder, folder.error().error_number});
-    return *folder / "instance.sock";
+    return *folder / (runtime_dir() ? std::string("instance.sock") : host_socket_name());
 }
 
 std::vector<std::string> existing_regular_files(std::span<const std::string> paths,
@@ -177,6 +195,7 @@ std::expected<InstanceClaim, InstanceError> claim_single_instance(
 InstanceServer::InstanceServer(int listen_fd, std::filesystem::path socket_path,
                                base::mpsc::Sender<std::vector<std::string>> opened_paths)
     : listen_fd_(listen_fd), socket_path_(std::move(socket_path)) {
+    bound_ = ::lstat(socket_path_.c_str(), &bound_file_) == 0;
     if (::pipe2(stop_pipe_, O_CLOEXEC) != 0) stop_pipe_[0] = stop_pipe_[1] = -1;
     thread_ = std::thread([this, sender = std::move(opened_paths)]() mutable { serve(std::move(sender)); });
 }
@@ -187,7 +206,10 @@ InstanceServer::~InstanceServer() {
         (void)!::write(stop_pipe_[1], &byte, 1);
     }
     if (thread_.joinable()) thread_.join();
-    ::unlink(socket_path_.c_str());
+    // A launch that found this socket unreachable may have put its own in its place: that one stays.
+    struct stat now {};
+    if (bound_ && ::lstat(socket_path_.c_str(), &now) == 0 && same_file(now, bound_file_))
+        ::unlink(socket_path_.c_str());
     ::close(listen_fd_);
     for (int fd : stop_pipe_) {
         if (fd >= 0) ::close(fd);

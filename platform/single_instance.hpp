@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <expected>
 #include <filesystem>
 #include <memory>
@@ -37,6 +39,8 @@ class InstanceServer {
     int listen_fd_;
     int stop_pipe_[2] = {-1, -1};
     std::filesystem::path socket_path_;
+    struct stat bound_file_ {};
+    bool bound_ = false;
     std::thread thread_;
 };
 
@@ -45,8 +49,8 @@ struct HandedOver {};
 
 using InstanceClaim = std::variant<std::unique_ptr<InstanceServer>, HandedOver>;
 
-// "$XDG_RUNTIME_DIR/org.folvane.Folvane/instance.sock", else "run/instance.sock" in the data folder,
-// its folder made private; an error when neither can be had.
+// "$XDG_RUNTIME_DIR/org.folvane.Folvane/instance.sock", else "run/instance-{host}.sock" in the data
+// folder, its folder made private; an error when neither can be had.
 std::expected<std::filesystem::path, InstanceError> instance_socket_path();
 
 // Becomes the running instance at `socket_path`, or hands `paths` to the one already there. A socket

@@ -168,6 +168,23 @@ TEST_F(InstanceFixture, AStaleSocketIsTakenOverAndTheSocketGoesWithTheServer) {
     EXPECT_FALSE(fs::exists(socket));
 }
 
+// A launch on another host sharing the folder cannot reach this socket and puts its own in its
+// place: quitting here leaves that one alone.
+TEST_F(InstanceFixture, QuittingLeavesASocketPutInItsPlaceAlone) {
+    auto [sender, receiver] = base::mpsc::unbounded<std::vector<std::string>>();
+    auto claim = claim_single_instance(socket, {}, sender);
+    ASSERT_TRUE(claim.has_value()) << claim.error().to_string();
+    fs::remove(socket);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, socket.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    claim->emplace<HandedOver>();
+    EXPECT_TRUE(fs::exists(fs::symlink_status(socket)));
+    ::close(fd);
+}
+
 TEST_F(InstanceFixture, AFileInThePlaceOfTheSocketIsNotRemoved) {
     touch(socket);
     auto [sender, receiver] = base::mpsc::unbounded<std::vector<std::string>>();
@@ -190,7 +207,12 @@ TEST(InstanceSocket, WithoutARuntimeFolderLaunchesMeetInThePrivateDataFolder) {
     auto path = instance_socket_path();
     ASSERT_TRUE(path.has_value()) << path.error().to_string();
     const fs::path folder = temp.path() / "data" / "org.folvane.Folvane" / "run";
-    EXPECT_EQ(*path, folder / "instance.sock");
+    // Hosts sharing the home folder each have their own socket there.
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof(host) - 1), 0);
+    EXPECT_EQ(path->parent_path(), folder);
+    EXPECT_EQ(path->filename().string().rfind("instance-", 0), 0u) << *path;
+    EXPECT_NE(path->filename().string().find(std::string(host).substr(0, 8)), std::string::npos) << *path;
     struct stat info {};
     ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
