@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "layout/model/item_lookup.hpp"
 #include "layout/model/templates.hpp"
 #include "layout/scene/item_scene.hpp"
 
@@ -149,8 +150,8 @@ std::vector<const model::Item*> page_items_topmost_first(const model::Document& 
         if (!include_templates && std::holds_alternative<model::TemplateSource>(it->source)) continue;
         const model::Item& item = *it->item;
         if (item.hidden || item.locked) continue;
-        const auto layer = std::ranges::find(document.layers, item.layer, &model::Layer::id);
-        if (layer != document.layers.end() && (!layer->visible || layer->locked)) continue;
+        const model::Layer* layer = model::find_layer(document, item.layer);
+        if (layer != nullptr && (!layer->visible || layer->locked)) continue;
         out.push_back(&item);
     }
     return out;

@@ -1,5 +1,6 @@
 #include "layout/model/item_lookup.hpp"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "layout/model/block_paragraphs.hpp"
@@ -209,6 +210,34 @@ void prune_unused_assets(Document& document) {
         if (frame && frame->asset) used.insert(*frame->asset);
     }
     std::erase_if(document.assets, [&](const PictureAsset& asset) { return !used.contains(asset.id); });
+}
+
+const Layer* find_layer(const Document& document, Id id) {
+    const auto layer = std::ranges::find(document.layers, id, &Layer::id);
+    return layer == document.layers.end() ? nullptr : &*layer;
+}
+
+bool holds_locked_item(const Item& item) {
+    bool locked = false;
+    visit_objects(item, [&](const Item& each) { locked |= each.locked; });
+    return locked;
+}
+
+bool is_held_still(const Document& document, const Item& item) {
+    const Layer* layer = find_layer(document, item.layer);
+    return (layer != nullptr && layer->locked) || holds_locked_item(item);
+}
+
+std::vector<Id> unlocked_ids(const Document& document, std::span<const Id> ids) {
+    std::vector<Id> kept;
+    for (const Id id : ids) {
+        const ItemLocation location = locate_item(document, id);
+        const Item* item = nullptr;
+        if (const auto* page = std::get_if<PageLocation>(&location)) item = page->item;
+        if (const auto* side = std::get_if<TemplateLocation>(&location)) item = side->item;
+        if (item && !is_held_still(document, *item)) kept.push_back(id);
+    }
+    return kept;
 }
 
 }  // namespace layout::model

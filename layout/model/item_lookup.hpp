@@ -50,6 +50,19 @@ const std::vector<Item>& item_list(const Document& document, const ItemListPlace
 // Detaches that one list from other copies of the document.
 std::vector<Item>& item_list_mut(Document& document, const ItemListPlace& place);
 
+// The layer with that id, or null.
+const Layer* find_layer(const Document& document, Id id);
+
+// Whether the item or an item inside it is locked.
+bool holds_locked_item(const Item& item);
+
+// An item that is locked, holds a locked item or sits on a locked layer stays where it is: it is not
+// moved, sized or turned, though it can still be selected.
+bool is_held_still(const Document& document, const Item& item);
+
+// The ids whose items exist and are not held still, in their order.
+std::vector<Id> unlocked_ids(const Document& document, std::span<const Id> ids);
+
 // Calls the visitor with the item, then, for a group, with each child in order, recursively.
 template <typename Visitor>
 void visit_objects(const Item& item, Visitor&& visitor) {

@@ -7,6 +7,7 @@
 
 #include "layout/compose/object_style.hpp"
 #include "layout/model/frame_shape.hpp"
+#include "layout/model/item_lookup.hpp"
 #include "layout/model/link_address.hpp"
 #include "layout/scene/path_tools.hpp"
 #include "layout/scene/scene_paint.hpp"
@@ -25,12 +26,6 @@ using compose::ResolvedAppearance;
 namespace {
 
 constexpr int kShadowSteps = 8;
-
-const Layer* find_layer(const Document& document, Id id) {
-    for (const Layer& layer : document.layers)
-        if (layer.id == id) return &layer;
-    return nullptr;
-}
 
 Rect normalised(const Rect& r) {
     const auto lo = [](double a, double b) { return std::isnan(a) ? b : std::isnan(b) ? a : std::min(a, b); };

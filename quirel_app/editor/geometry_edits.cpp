@@ -39,31 +39,14 @@ void turn_item(model::Item& item, double degrees) {
     if (model::as_group(item)) model::update_group_bounds(item);
 }
 
-bool held_still(const model::Document& document, const model::Item& item) {
-    const auto layer = std::ranges::find(document.layers, item.layer, &model::Layer::id);
-    if (layer != document.layers.end() && layer->locked) return true;
-    bool locked = false;
-    model::visit_objects(item, [&](const model::Item& each) { locked |= each.locked; });
-    return locked;
-}
-
 }  // namespace
-
-std::vector<model::Id> unlocked_ids(const model::Document& document, std::span<const model::Id> ids) {
-    std::vector<model::Id> kept;
-    for (const model::Id id : ids) {
-        const model::Item* item = find_document_item(document, id);
-        if (item && !held_still(document, *item)) kept.push_back(id);
-    }
-    return kept;
-}
 
 void set_object_geometry(Editor& editor, gui::Window& window, EditorContext& cx, model::Id id,
                          std::string_view field, double value) {
     object_edit(editor, window, cx, undo_label(&texts::UndoTexts::undo_resize),
                 [&](doc_format::DocumentState& state) -> EditResult {
                     const model::Id ids[] = {id};
-                    if (std::isnan(value) || unlocked_ids(state.layout, ids).empty()) return {};
+                    if (std::isnan(value) || model::unlocked_ids(state.layout, ids).empty()) return {};
                     const model::Item* item = model::find_layout_item_mut(state.layout, id);
                     const geometry::Rect box = model::item_extent(model::clone_item(*item));
                     if (field == "geo-x") {
@@ -83,7 +66,7 @@ void set_object_turn(Editor& editor, gui::Window& window, EditorContext& cx, dou
     const std::vector<model::Id> selection = tab->history().selection;
     object_edit(editor, window, cx, undo_label(&texts::UndoTexts::undo_turn),
                 [&](doc_format::DocumentState& state) -> EditResult {
-                    for (const model::Id id : unlocked_ids(state.layout, selection)) {
+                    for (const model::Id id : model::unlocked_ids(state.layout, selection)) {
                         if (model::Item* item = model::find_layout_item_mut(state.layout, id))
                             turn_item(*item, degrees);
                     }

@@ -11,11 +11,6 @@
 // The position, size and turn fields of the inspector and the context bar.
 namespace quirel_app::editor {
 
-// The ids whose items may be moved, sized or turned: an item that is locked, holds a locked item or sits
-// on a locked layer stays where it is, though it can still be selected.
-std::vector<layout::model::Id> unlocked_ids(const layout::model::Document& document,
-                                            std::span<const layout::model::Id> ids);
-
 // "geo-x" and "geo-y" put the left or top of the item's page box at the value, "geo-w" and "geo-h" give
 // the box that extent (points); other fields and a locked item change nothing.
 void set_object_geometry(Editor& editor, gui::Window& window, EditorContext& cx, layout::model::Id id,

@@ -306,7 +306,7 @@ std::optional<model::Id> path_text_hit(const HitView& view, double x, double y) 
 
 std::optional<HandleHit> handle_at_point(const HitView& view, double x, double y) {
     auto item = single_selected_item(view);
-    if (!item) return std::nullopt;
+    if (!item || model::is_held_still(*view.layout->document, *item)) return std::nullopt;
     const auto placement = placement_of_item(view, item->id);
     if (!placement) return std::nullopt;
     const auto inverse = ::canvas::invert_transform(item->transform);

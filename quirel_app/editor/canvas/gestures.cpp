@@ -34,7 +34,7 @@ bool is_selected(const Editor& editor, model::Id id) {
 // A turn starts between one and three tolerances from a corner of the one selected item.
 bool try_corner_turn(Editor& editor, const HitView& view, double x, double y) {
     const auto item = single_selected_item(view);
-    if (!item) return false;
+    if (!item || model::is_held_still(*view.layout->document, *item)) return false;
     const auto placement = placement_of_item(view, item->id);
     if (!placement) return false;
     const double tol = hit_tolerance(view.zoom);
@@ -192,8 +192,10 @@ void canvas_press(Editor& editor, PressKeys keys, gui::Window& window, EditorCon
         return;
     }
     if (!is_selected(editor, item.id)) set_selection(editor, {item.id}, cx);
-    editor.gesture = MoveGesture{state_in_view(editor),     selection_ids(editor), {x, y},
-                                 hit->placement.page_index, keys.option,           false};
+    std::vector<model::Id> movable = model::unlocked_ids(*view->layout->document, selection_ids(editor));
+    if (movable.empty()) return;
+    editor.gesture = MoveGesture{state_in_view(editor),     std::move(movable), {x, y},
+                                 hit->placement.page_index, keys.option,        false};
 }
 
 void transform_tool_press(Editor& editor, TransformMode mode, PressKeys keys, gui::Window& window,
@@ -209,9 +211,11 @@ void transform_tool_press(Editor& editor, TransformMode mode, PressKeys keys, gu
         return;
     }
     const model::Document& document = *view->layout->document;
-    const auto placement = placement_of_item(*view, selection.front());
+    const std::vector<model::Id> movable = model::unlocked_ids(document, selection);
+    if (movable.empty()) return;
+    const auto placement = placement_of_item(*view, movable.front());
     std::optional<model::Rect> box;
-    for (const model::Id id : selection) {
+    for (const model::Id id : movable) {
         const model::Item* item = find_document_item(document, id);
         if (item == nullptr) continue;
         const model::Rect extent = model::item_extent(*item);
@@ -219,7 +223,7 @@ void transform_tool_press(Editor& editor, TransformMode mode, PressKeys keys, gu
     }
     if (!box) return;
     const Point origin = placement ? Point{placement->x, placement->y} : Point{};
-    editor.gesture = TransformGesture{state_in_view(editor), selection, box->center() + origin, {x, y}, mode};
+    editor.gesture = TransformGesture{state_in_view(editor), movable, box->center() + origin, {x, y}, mode};
 }
 
 }  // namespace quirel_app::editor::canvas_edit

@@ -6,10 +6,10 @@
 #include "layout/compose/caret_geometry.hpp"
 #include "layout/compose/story_text_model.hpp"
 #include "layout/model/item_edit.hpp"
+#include "layout/model/item_lookup.hpp"
 #include "quirel_app/editor/canvas/caret.hpp"
 #include "quirel_app/editor/canvas/cell_caret.hpp"
 #include "quirel_app/editor/commit.hpp"
-#include "quirel_app/editor/geometry_edits.hpp"
 #include "quirel_app/editor/handlers/canvas_input.hpp"
 #include "quirel_app/editor/text/caret_view.hpp"
 #include "quirel_app/editor/text/cell_typing.hpp"
@@ -244,7 +244,8 @@ bool nudge_key(Editor& editor, const gui::KeyDownEvent& event, gui::Window& wind
     if (!tab || tab->history().selection.empty()) return true;
     doc::DocumentHistory& history = tab->history();
     doc_format::DocumentState copy = doc_format::clone_document_state(history.current_state());
-    layout::model::move_items(copy.layout, unlocked_ids(copy.layout, history.selection), dx, dy);
+    layout::model::move_items(copy.layout, layout::model::unlocked_ids(copy.layout, history.selection), dx,
+                              dy);
     if (doc::commit_or_merge_step(history, doc::merge_key_nudge, &texts::UndoTexts::undo_move,
                                   std::move(copy), cx.app().now())) {
         invalidate_step_cache(editor);

@@ -117,11 +117,7 @@ void on_unlock_all(Editor& editor, const quirel::UnlockAll&, gui::Window& window
                 [&](doc_format::DocumentState& state) {
                     if (page >= state.layout.pages.size()) return EditResult{};
                     const bool any_locked =
-                        std::ranges::any_of(*state.layout.pages[page].items, [](const model::Item& item) {
-                            bool locked = false;
-                            model::visit_objects(item, [&](const model::Item& i) { locked |= i.locked; });
-                            return locked;
-                        });
+                        std::ranges::any_of(*state.layout.pages[page].items, model::holds_locked_item);
                     if (!any_locked) return EditResult{};
                     for (model::Item& item : state.layout.pages.make_mut(page).items.make_mut())
                         model::visit_objects_mut(item, unlock_item);

@@ -251,6 +251,49 @@ TEST_F(CanvasInput, TheArrowsLeaveAnItemOnALockedLayerWhereItIs) {
     EXPECT_EQ(item_in(document(), 10).bounds, (geometry::Rect{100, 100, 120, 120}));
 }
 
+TEST_F(CanvasInput, DragsLeaveAnItemOnALockedLayerWhereItIs) {
+    struct Case {
+        const char* name;
+        double dx, dy;  // the press, from the item's bottom-right corner
+    };
+    for (const Case c : {Case{"resize handle", 0, 0}, Case{"corner turn", 12, 12}, Case{"move", -10, -10}}) {
+        SCOPED_TRACE(c.name);
+        doc_format::DocumentState state = pointer::testing::pointer_state();
+        state.layout.layers[0].locked = true;
+        open(std::move(state));
+        run([](Editor& e, gui::Window&, EditorContext& cx) { set_selection(e, {10}, cx); });
+        const std::size_t before = steps();
+        const double px = placement().x + 120 + c.dx, py = placement().y + 120 + c.dy;
+        const geometry::Point from = canvas::doc_to_screen(viewport(), px, py);
+        press(static_cast<float>(from.x), static_cast<float>(from.y));
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+            pointer::update_gesture(e, {px + 30, py - 40}, false, 0.0, w, cx);
+            canvas_edit::canvas_release(e, w, cx);
+        });
+        EXPECT_EQ(steps(), before);
+        EXPECT_EQ(item_in(document(), 10).bounds, (geometry::Rect{100, 100, 120, 120}));
+        EXPECT_TRUE(item_in(document(), 10).transform.is_identity());
+    }
+}
+
+TEST_F(CanvasInput, AMoveDragOverALockedAndAnUnlockedItemMovesOnlyTheUnlockedOne) {
+    doc_format::DocumentState state = pointer::testing::pointer_state();
+    model::Item locked = pointer::testing::box(11, {200, 100, 240, 140});
+    locked.locked = true;
+    state.layout.pages.make_mut(0).items.make_mut().push_back(std::move(locked));
+    open(std::move(state));
+    run([](Editor& e, gui::Window&, EditorContext& cx) { set_selection(e, {11, 10}, cx); });
+    const double px = placement().x + 110, py = placement().y + 110;
+    const geometry::Point from = canvas::doc_to_screen(viewport(), px, py);
+    press(static_cast<float>(from.x), static_cast<float>(from.y));
+    run([&](Editor& e, gui::Window& w, EditorContext& cx) {
+        pointer::update_gesture(e, {px + 30, py + 40}, false, 0.0, w, cx);
+        canvas_edit::canvas_release(e, w, cx);
+    });
+    EXPECT_EQ(item_in(document(), 10).bounds, (geometry::Rect{130, 140, 150, 160}));
+    EXPECT_EQ(item_in(document(), 11).bounds, (geometry::Rect{200, 100, 240, 140}));
+}
+
 TEST_F(CanvasInput, TheEyedropperPressGivesTheSelectionTheLookUnderThePointer) {
     doc_format::DocumentState state = pointer::testing::pointer_state();
     model::Item red = pointer::testing::box(11, {200, 100, 240, 140});
