@@ -13,6 +13,7 @@
 #include "layout/model/page_geometry.hpp"
 #include "layout/model/story_edit.hpp"
 #include "layout/model/tables.hpp"
+#include "layout/model/text_edit.hpp"
 #include "quirel_app/document/text_import.hpp"
 #include "quirel_app/editor/canvas/new_item_place.hpp"
 #include "quirel_app/editor/commands/clipboard.hpp"
@@ -52,9 +53,15 @@ const Item* first_selected(std::span<const Item> selected, std::size_t kind) {
     return it == selected.end() ? nullptr : &*it;
 }
 
-bool is_blank_paragraph(const layout::model::Block& block) {
+// A blank line that sets nothing of its own, as a new frame's; one that starts a page or a column, has a
+// list, a style or a look of its own keeps them by staying.
+bool is_plain_blank_line(const layout::model::Block& block) {
     const auto* para = std::get_if<layout::model::Para>(&block);
-    return para && layout::model::paragraph_text_length(*para) == 0;
+    if (!para || layout::model::paragraph_text_length(*para) != 0) return false;
+    layout::model::Para plain = layout::model::new_paragraph(std::string("body"), "");
+    if (!para->style) plain.style.reset();
+    plain.runs = para->runs;
+    return *para == plain;
 }
 
 constexpr std::size_t text_kind = 0;
@@ -110,11 +117,11 @@ void place_text_document(Editor& editor, const std::filesystem::path& path, gui:
                 layout::model::Story* story = layout::model::find_story_mut(state.layout, caret->story);
                 if (!story) return {};
                 const std::size_t at = caret->head.paragraph;
-                // The blank line the caret stands on, such as a new frame's, gives its place to the text;
-                // a first table leaves it, so the caret keeps a paragraph.
+                // The plain blank line the caret stands on, such as a new frame's, gives its place to the
+                // text; a first table leaves it, so the caret keeps a paragraph.
                 const bool blank = at < story->blocks.size() && !blocks.empty() &&
                                    std::holds_alternative<layout::model::Para>(blocks.front()) &&
-                                   is_blank_paragraph(story->blocks[at]);
+                                   is_plain_blank_line(story->blocks[at]);
                 if (blank) story->blocks.erase(story->blocks.begin() + static_cast<std::ptrdiff_t>(at));
                 const std::size_t after = std::min(blank ? at : at + 1, story->blocks.size());
                 story->blocks.insert(story->blocks.begin() + static_cast<std::ptrdiff_t>(after),

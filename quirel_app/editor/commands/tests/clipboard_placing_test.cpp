@@ -321,6 +321,24 @@ TEST_F(ObjectsFixture, PlacedTextTakesTheBlankLineTheCaretStandsOn) {
     }
 }
 
+TEST_F(ObjectsFixture, PlacedTextKeepsABlankLineThatCarriesSettings) {
+    std::ofstream(folder.path() / "notes.md") << "one\n\ntwo\n";
+    layout::model::Para starts_page = layout::model::new_paragraph(std::string("body"), "");
+    starts_page.start = layout::model::ParaStart::NextPage;
+    layout::model::Para styled = layout::model::new_paragraph(std::string("chapter"), "");
+    for (const layout::model::Para& blank : {starts_page, styled}) {
+        doc_format::DocumentState state = objects_state();
+        state.layout.stories.make_mut(0).make_mut().blocks = {blank};
+        open(std::move(state));
+        const Id story = layout::model::as_text_frame(item(text_frame()))->story;
+        tab().caret = TextCaret{text_frame(), story, {0, 0}, {0, 0}};
+        place(folder.path() / "notes.md");
+        const auto& blocks = layout::model::find_story(doc(), story)->blocks;
+        ASSERT_EQ(blocks.size(), 3u);
+        EXPECT_EQ(std::get<layout::model::Para>(blocks[0]), blank);
+    }
+}
+
 TEST_F(ObjectsFixture, LibraryItemsKeepTheirPlaceAndUnreadableOnesAreNamed) {
     layout::model::Document library;
     library.pages.resize(1);
