@@ -10,11 +10,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_main.hpp"
 #include "bench/editor_window.hpp"
 #include "bench/fresh_home.hpp"
+#include "bench/kept_renders.hpp"
 #include "bench/key_parts.hpp"
 #include "bench/novel_window.hpp"
 #include "quirel_app/editor/document_tab.hpp"
@@ -71,6 +73,23 @@ bool open_with_pointer(benchmark::State& state, Program& program) {
     program.pointer_to({placement->x + placement->width / 2, placement->y + placement->height / 2});
     program.run_until(Clock::now() + 100ms);
     return true;
+}
+
+// Which kept panels a series builds again: setting the log builds each once, in a frame drawn first.
+void log_renders(Program& program) {
+    program.edit([](Editor&, gui::Window& w, EditorContext& cx) {
+        cx.app().set_global(gui::CachedRenders{});
+        w.refresh();
+    });
+    program.run_until(Clock::now() + 200ms);
+    program.edit(
+        [](Editor&, gui::Window&, EditorContext& cx) { cx.app().global<gui::CachedRenders>() = {}; });
+}
+
+void print_logged_renders(Program& program, const std::string& title, std::size_t events) {
+    program.edit([&](Editor&, gui::Window&, EditorContext& cx) {
+        print_renders(title, std::exchange(cx.app().global<gui::CachedRenders>(), {}), events);
+    });
 }
 
 // Sends `count` events by `send(i)`, each after the last one's frame showed, at most one per `pace`;
@@ -163,6 +182,7 @@ void BM_EditorWindowSelectText(benchmark::State& state) {
     Series moves{"move"};
     double rss_before = 0, rss_after = 0;
     std::size_t without_frame = 0;
+    log_renders(program);
     for (auto _ : state) {
         rss_before = resident();
         program.pointer_to(from);
@@ -183,6 +203,7 @@ void BM_EditorWindowSelectText(benchmark::State& state) {
         program.button(false);
         (void)program.wait_for([&] { return program.shown(); }, 10s);
         rss_after = resident();
+        print_logged_renders(program, "selection drag", steps);
     }
     state.counters["steps_without_frame"] = double(without_frame);
     report(state, {moves}, rss_before, rss_after);
@@ -274,6 +295,7 @@ void BM_EditorWindowFrameDrag(benchmark::State& state) {
     const std::size_t steps = scaled(100, 2);
     Series moves{"drag"};
     double rss_before = 0, rss_after = 0;
+    log_renders(program);
     for (auto _ : state) {
         rss_before = resident();
         auto steps_shown = drag_out_and_back(program, grip, steps);
@@ -281,6 +303,7 @@ void BM_EditorWindowFrameDrag(benchmark::State& state) {
         moves.ms = std::move(*steps_shown);
         (void)program.wait_for([&] { return program.shown(); }, 10s);
         rss_after = resident();
+        print_logged_renders(program, "frame drag", steps);
     }
     report(state, {moves}, rss_before, rss_after);
 }

@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "bench/editor_window.hpp"
 #include "bench/fresh_home.hpp"
 #include "bench/heap_use.hpp"
+#include "bench/kept_renders.hpp"
 #include "bench/key_parts.hpp"
 #include "gui/cached.hpp"
 
@@ -41,22 +41,6 @@ std::string key_name(KeySym key) {
     if (key == XK_Return) return "Return";
     if (key == XK_space) return "space";
     return XKeysymToString(key);
-}
-
-// How many times each kept panel was built again, and prepainted anew, over the keys.
-void print_renders(const std::string& title, const gui::CachedRenders& renders, std::size_t keys) {
-    const auto tally = [](const std::vector<std::string>& ids) {
-        std::map<std::string, std::size_t> counts;
-        for (const std::string& id : ids) ++counts[id];
-        return counts;
-    };
-    std::printf("%s: kept panels over %zu keys, built again / prepainted anew\n", title.c_str(), keys);
-    const auto built = tally(renders.ids), prepainted = tally(renders.prepainted);
-    std::map<std::string, std::pair<std::size_t, std::size_t>> rows;
-    for (const auto& [id, n] : built) rows[id].first = n;
-    for (const auto& [id, n] : prepainted) rows[id].second = n;
-    for (const auto& [id, n] : rows) std::printf("  %-24s %5zu %5zu\n", id.c_str(), n.first, n.second);
-    std::fflush(stdout);
 }
 
 void BM_EditorWindowTyping(benchmark::State& state) {
@@ -166,7 +150,7 @@ void BM_EditorWindowTyping(benchmark::State& state) {
     state.counters["slow_faults"] = slowest.faults;
     parts.print(std::to_string(pages) + " pages");
     parts.print_slowest(std::to_string(pages) + " pages");
-    print_renders(std::to_string(pages) + " pages", renders, keys);
+    bench::print_renders(std::to_string(pages) + " pages", renders, keys);
 }
 // Pages, and the page of the caret (counted from 0).
 BENCHMARK(BM_EditorWindowTyping)

@@ -37,6 +37,14 @@ struct Bounds {
         const float b = std::min(bottom(), other.bottom());
         return {{l, t}, {std::max(0.0f, r - l), std::max(0.0f, b - t)}};
     }
+    // The smallest bounds holding both; an empty one adds nothing.
+    Bounds unite(const Bounds& other) const {
+        if (other.empty()) return *this;
+        if (empty()) return other;
+        const float l = std::min(left(), other.left());
+        const float t = std::min(top(), other.top());
+        return {{l, t}, {std::max(right(), other.right()) - l, std::max(bottom(), other.bottom()) - t}};
+    }
     Bounds offset(Point by) const { return {origin + by, size}; }
     Bounds inset(float by) const {
         return {{origin.x + by, origin.y + by},

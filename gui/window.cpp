@@ -410,7 +410,10 @@ Window::KeptContext Window::kept_context() const {
 
 bool Window::kept_still_valid(const KeptTrace& trace) const {
     if (trace.changing || trace.frame == 0 || trace.frame != frames_) return false;
-    if (trace.hears_pointer && frame_heard_.pointer) return false;
+    if (trace.hears_pointer &&
+        (frame_heard_.pointer ||
+         std::ranges::any_of(frame_heard_.pointer_at, [&](Point p) { return trace.reach.contains(p); })))
+        return false;
     if (std::ranges::any_of(trace.views, [&](EntityId id) { return frame_heard_.notified.contains(id); }))
         return false;
     return std::ranges::none_of(frame_heard_.nodes,
@@ -560,6 +563,8 @@ void Window::end_kept_paint() {
     paint.end_frame_node = static_cast<int>(record_.nodes.size());
     paint.frame = frames_ + 1;
     trace.hears_pointer = paint.end_mouse != paint.first_mouse || paint.end_drop != paint.first_drop;
+    trace.reach = trace.bounds;
+    for (const Hitbox& hitbox : paint.hitboxes) trace.reach = trace.reach.unite(hitbox.bounds);
     trace.end_node = paint.end_node;
     trace.frame = frames_ + 1;
     SceneSpan span;
@@ -958,11 +963,27 @@ void Window::focus_previous() {
     focus(order[previous], true);
 }
 
+// A move or a wheel turn cannot reach a listener away from it, except through a button held since a
+// press elsewhere or a drag and drop; lifting those out keeps the kept panels a canvas drag passes by.
+void Window::hear_pointer(const MouseEvent& event, Point position) {
+    constexpr std::size_t kMostPlaces = 64;
+    const auto* move = std::get_if<MouseMoveEvent>(&event);
+    const bool travels = move || std::holds_alternative<ScrollWheelEvent>(event);
+    const bool held_from_outside = move && move->pressed_button && !pressed_button_;
+    if (!travels || drag_ || held_from_outside || heard_.pointer_at.size() >= kMostPlaces) {
+        heard_.pointer = true;
+        return;
+    }
+    heard_.pointer_at.push_back(mouse_);
+    heard_.pointer_at.push_back(position);
+    if (pressed_button_) heard_.pointer_at.push_back(last_click_position_);
+}
+
 void Window::dispatch_mouse(const MouseEvent& incoming, App& app) {
-    heard_.pointer = true;
     MouseEvent event = incoming;
     Point position;
     std::visit([&](const auto& e) { position = e.position; }, event);
+    hear_pointer(event, position);
     mouse_ = position;
     if (auto* down = std::get_if<MouseDownEvent>(&event)) {
         const Instant now = app.now();

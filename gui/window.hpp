@@ -185,6 +185,7 @@ class Window {
         bool changing = false;
         int first_node = 0, end_node = 0;  // its dispatch nodes in the frame it was last painted
         bool hears_pointer = false;        // it registered pointer or drop listeners
+        Bounds reach;                      // its bounds and hitboxes together, where a move can reach it
         std::uint64_t frame = 0;           // the frame it was last painted in, counted from 1
         // Where it was prepainted this frame, and the hitboxes that put in.
         Bounds bounds;
@@ -498,9 +499,13 @@ class Window {
     struct Heard {
         std::set<EntityId> notified;
         std::vector<int> nodes;  // dispatch nodes of the last frame that keys, text or actions reached
+        // Where pointer moves and wheel turns were, came from, and had their held button pressed: they
+        // reach only the subtrees there. Any other pointer event may reach every one.
+        std::vector<Point> pointer_at;
         bool pointer = false;
     } heard_, frame_heard_;
     void hear_focus_path();
+    void hear_pointer(const MouseEvent& event, Point position);
 
     GlobalElementId global_id_;
     ElementIdHash global_hash_ = element_id_hash("");

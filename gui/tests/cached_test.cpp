@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 
 #include "gui/cached.hpp"
 #include "gui/div.hpp"
@@ -20,6 +23,18 @@ using testing::Harness;
 struct Shade {
     int value = 0;
 };
+
+// A frame drawn, and the application settled after it.
+void settle_frame(Harness& h) {
+    h.window().refresh();
+    h.app.run_until_idle();
+}
+
+// The label of the element with this id in the last frame.
+std::string label_in(Harness& h, std::string_view id) {
+    const FrameNode* node = h.window().frame_record().find(id);
+    return node ? node->label : "(none)";
+}
 
 // A panel kept while its title is the same, beside a line drawn anew every frame, with a box inside the
 // panel whose clicks count in the panel's own element state and a view of its own.
@@ -72,14 +87,8 @@ struct Fixture {
         });
         redraw();
     }
-    void redraw() {
-        h->window().refresh();
-        h->app.run_until_idle();
-    }
-    std::string label(std::string_view id) {
-        const FrameNode* node = h->window().frame_record().find(id);
-        return node ? node->label : "(none)";
-    }
+    void redraw() { settle_frame(*h); }
+    std::string label(std::string_view id) { return label_in(*h, id); }
     Bounds bounds(std::string_view id) {
         const FrameNode* node = h->window().frame_record().find(id);
         return node ? node->bounds : Bounds{};
@@ -147,6 +156,140 @@ TEST(Cached, WhatTheSubtreeReadsChangingRendersItAgain) {
         c.change(f);
         f.redraw();
         c.check(f);
+    }
+}
+
+// Where a held press began, as a slider's thumb: the pointer's moves anywhere are followed until the
+// release.
+struct Follow {
+    bool pressed = false;
+    float x = 0;
+};
+class FollowsPress final : public Element {
+  public:
+    explicit FollowsPress(std::shared_ptr<Follow> follow) : follow_(std::move(follow)) {}
+    LayoutId request_layout(Window& window, App&) override {
+        LayoutStyle style;
+        style.height = px(20);
+        return window.request_layout(style, {});
+    }
+    void prepaint(Bounds bounds, Window&, App&) override { bounds_ = bounds; }
+    void paint(Window& window, App&) override {
+        window.on_mouse_event(
+            [follow = follow_, bounds = bounds_](const MouseEvent& e, DispatchPhase phase, Window& w, App&) {
+                if (phase != DispatchPhase::Bubble) return;
+                if (const auto* down = std::get_if<MouseDownEvent>(&e)) {
+                    follow->pressed = bounds.contains(down->position);
+                } else if (std::holds_alternative<MouseUpEvent>(e)) {
+                    follow->pressed = false;
+                } else if (const auto* move = std::get_if<MouseMoveEvent>(&e); move && follow->pressed) {
+                    follow->x = move->position.x;
+                    w.refresh();
+                }
+            });
+    }
+
+  private:
+    std::shared_ptr<Follow> follow_;
+    Bounds bounds_;
+};
+
+// A panel under a band, holding a box that shows whether the pointer is over it and an element that
+// follows a press begun on it.
+struct PointerPanel {
+    int renders = 0;
+    std::shared_ptr<Follow> follow = std::make_shared<Follow>();
+    std::unique_ptr<Harness> h;
+
+    PointerPanel() {
+        h = std::make_unique<Harness>([this](Window&, Context<FunctionView>&) {
+            return div()
+                .flex()
+                .flex_col()
+                .size_full()
+                .child(div().id("band").h(px(20)).flex_none())
+                .child(cached(
+                    ElementId("panel"), 0,
+                    [this](const int&, Window& window, App&) {
+                        ++renders;
+                        auto over = window.use_keyed_state<bool>(ElementId("over"), [] { return false; });
+                        return div()
+                            .flex()
+                            .flex_col()
+                            .w(px(100))
+                            .child(div()
+                                       .id("spot")
+                                       .h(px(20))
+                                       .label(*over ? "over" : "away")
+                                       .on_hover([over](bool now, Window& w, App&) {
+                                           *over = now;
+                                           w.refresh();
+                                       }))
+                            .child(div().id("followed").label(std::to_string(int(follow->x))).h(px(20)))
+                            .child(AnyElement(std::make_unique<FollowsPress>(follow)))
+                            .into_element();
+                    }))
+                .into_element();
+        });
+        redraw();
+        redraw();
+    }
+    void redraw() { settle_frame(*h); }
+    std::string label(std::string_view id) { return label_in(*h, id); }
+};
+
+// A canvas drag past the panels must not build them again at every step, yet a move that reaches a
+// panel must.
+TEST(Cached, APointerMoveRendersAgainOnlyTheSubtreesItIsOverLeftOrWasPressedIn) {
+    {
+        PointerPanel p;
+        const int renders = p.renders;
+        for (const float x : {150.0f, 250.0f, 350.0f}) {
+            p.h->input().move_to({x, 100});
+            p.redraw();
+        }
+        p.h->input().scroll({300, 100}, {0, 2});
+        p.redraw();
+        EXPECT_EQ(p.renders, renders) << "the pointer never came near the panel";
+        EXPECT_EQ(p.label("spot"), "away");
+    }
+    struct Case {
+        const char* name;
+        std::function<void(PointerPanel&)> move;
+        const char* id;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {"onto it",
+         [](PointerPanel& p) {
+             p.h->input().move_to({50, 30});
+         },
+         "spot", "over"},
+        {"off it",
+         [](PointerPanel& p) {
+             p.h->input().move_to({50, 30});
+             p.redraw();
+             p.h->input().move_to({300, 100});
+         },
+         "spot", "away"},
+        {"away from it, holding a press begun on it",
+         [](PointerPanel& p) {
+             p.h->input().mouse_down({50, 70});
+             p.redraw();
+             p.h->input().move_to({300, 100});
+             p.redraw();
+             p.h->input().move_to({350, 100});
+         },
+         "followed", "350"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PointerPanel p;
+        p.h->input().move_to({300, 100});
+        p.redraw();
+        c.move(p);
+        p.redraw();
+        EXPECT_EQ(p.label(c.id), c.shows);
     }
 }
 
