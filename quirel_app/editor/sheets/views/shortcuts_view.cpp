@@ -45,6 +45,7 @@ gui::AnyElement shortcuts_render(Shortcuts&, gui::Window&, gui::Context<Shortcut
     for (const CommandRow& row : command_catalogue())
         if (!row.keys.empty()) std::move(grid).child(shortcut_row(row, app));
     return gui::div()
+        .w(gui::percent(100))
         .flex_col()
         .gap(gui::px(8))
         .child(sheet_title(std::string(texts::current_texts<texts::WindowTexts>().win_menu_shortcuts), app))
