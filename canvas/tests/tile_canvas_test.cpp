@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <thread>
 #include <unordered_map>
 
@@ -532,6 +533,31 @@ TEST_F(FrameTest, TilesFarFromTheViewAreLetGoAndNearOnesKept) {
     }
     EXPECT_FALSE(canvas().cache.entries.empty());
     EXPECT_EQ(canvas().cache.bytes_used, bytes);
+}
+
+// Zoomed out, a level two or more finer than the view's would hold many times the view's tiles over it:
+// they go, and the level a step of zoom in reaches stays.
+TEST_F(FrameTest, AZoomOutLetsGoOfTheLevelsTwoAndMoreFinerThanTheView) {
+    const auto levels_held = [&] {
+        std::set<std::int32_t> levels;
+        std::uint64_t bytes = 0;
+        for (const auto& [k, entry] : canvas().cache.entries) {
+            levels.insert(k.level);
+            bytes += entry.bytes;
+        }
+        EXPECT_EQ(canvas().cache.bytes_used, bytes);
+        return levels;
+    };
+    for (const double zoom : {4.0, 2.0}) {
+        h->with([zoom](view::TileCanvas& c, auto&) { c.viewport.zoom = zoom; });
+        (void)h->frame();
+        (void)settle(*h, recording);
+    }
+    EXPECT_EQ(levels_held(), (std::set<std::int32_t>{0, 1, 2}));
+    h->with([](view::TileCanvas& c, auto&) { c.viewport.zoom = 1; });
+    (void)h->frame();
+    (void)settle(*h, recording);
+    EXPECT_EQ(levels_held(), (std::set<std::int32_t>{-1, 0, 1}));
 }
 
 // Beside a page, the pasteboard's tiles are all one colour: they show one image between them, counted

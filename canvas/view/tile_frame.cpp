@@ -321,8 +321,11 @@ void drop_far_tiles(TileCanvas& canvas) {
         }
         return near.emplace_back(level, range).second;
     };
+    // A finer level holds four times the tiles of the one above it over the same view: after a zoom out,
+    // those two and more levels in would fill the budget with tiles a step of zoom in cannot reach.
+    const std::int32_t finest = tile_level(viewport.zoom, viewport.device_scale) + 1;
     drop_tiles(canvas.cache, [&](const TileKey& key) {
-        if (key.rotation != rotation) return false;
+        if (key.rotation != rotation || key.level > finest) return false;
         const std::optional<TileRange> range = near_range(key.level);
         return range && range->contains(key.x, key.y);
     });
