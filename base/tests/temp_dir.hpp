@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,12 +14,17 @@
 namespace base::testing {
 
 // A fresh folder under the system's temporary one, its name starting with `prefix`, removed with all it
-// holds; only by the process that made it, so that a child forked from that one leaves it be.
+// holds; only by the process that made it, so that a child forked from that one leaves it be. A folder
+// that cannot be made throws, failing the test at once: an empty path would have it write into the
+// working folder and leave its files there.
 struct TempDir {
     std::filesystem::path path;
     explicit TempDir(std::string_view prefix = "folvane-base") : owner_(::getpid()) {
         std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "-XXXXXX";
-        if (const char* made = ::mkdtemp(pattern.data())) path = made;
+        const char* made = ::mkdtemp(pattern.data());
+        if (!made)
+            throw std::system_error(errno, std::generic_category(), "cannot make the folder " + pattern);
+        path = made;
     }
     ~TempDir() {
         std::error_code ignored;
