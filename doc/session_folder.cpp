@@ -39,9 +39,7 @@ bool is_own_real_folder(const std::filesystem::path& path) {
 std::vector<RecoveryEntry> openable_entries(std::vector<RecoveryEntry> entries) {
     std::erase_if(entries, [](const RecoveryEntry& entry) {
         if (!entry.has_journal() || journal_has_state(entry.document)) return false;
-        std::error_code ignored;
-        std::filesystem::remove(entry.info, ignored);
-        std::filesystem::remove_all(entry.document, ignored);
+        remove_recovery_entry(entry);
         return true;
     });
     return entries;
