@@ -73,7 +73,7 @@ Subscription App::add_listener(std::map<std::uint64_t, std::vector<Listener>>& t
     table[key].push_back({id, std::make_shared<std::function<bool(App&, const void*)>>(std::move(callback))});
     // The table outlives every subscription only while the App does; a flag tells.
     std::weak_ptr<detail::EntityRefs> alive = refs_;
-    return Subscription([this, &table, key, id, alive] {
+    return Subscription([&table, key, id, alive] {
         if (alive.expired()) return;
         auto it = table.find(key);
         if (it == table.end()) return;

@@ -73,7 +73,6 @@ class SdlPlatform {
 
     App* app_ = nullptr;
     std::shared_ptr<Clipboard> clipboard_;
-    float scale_ = 1;
     platform::DesktopSettings desktop_;
     std::uint32_t wake_event_ = 0;
     void* x11_display_ = nullptr;              // SDL's X connection, once a window has shown it
