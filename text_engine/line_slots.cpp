@@ -22,39 +22,6 @@ void intersect(std::vector<Interval>& free, const std::vector<Interval>& inside)
     free = std::move(out);
 }
 
-// The horizontal extent of a wrap polygon within the band [top, bottom]; none when it stays outside.
-std::optional<Interval> wrap_extent(const Polygon& polygon, double top, double bottom) {
-    double lo = INFINITY;
-    double hi = -INFINITY;
-    auto take = [&](double x) {
-        lo = std::min(lo, x);
-        hi = std::max(hi, x);
-    };
-    for (const auto& s : polygon) {
-        double ymin = std::min(s.y0, s.y1);
-        double ymax = std::max(s.y0, s.y1);
-        if (ymax < top || ymin > bottom) continue;
-        double dy = s.y1 - s.y0;
-        if (std::fabs(dy) < 1e-9) {
-            take(s.x0);
-            take(s.x1);
-            continue;
-        }
-        double ya = std::max(ymin, top);
-        double yb = std::min(ymax, bottom);
-        take(s.x0 + (s.x1 - s.x0) * (ya - s.y0) / dy);
-        take(s.x0 + (s.x1 - s.x0) * (yb - s.y0) / dy);
-    }
-    for (double y : {top + 0.01, (top + bottom) / 2.0, bottom - 0.01}) {
-        for (const auto& [a, b] : scanline_spans(polygon, y)) {
-            take(a);
-            take(b);
-        }
-    }
-    if (!(lo <= hi)) return std::nullopt;
-    return Interval{lo, hi};
-}
-
 void subtract(std::vector<Interval>& free, Interval cut) {
     std::vector<Interval> out;
     for (const auto& a : free) {
@@ -120,6 +87,38 @@ LineSlot compute_slot(const LineSlots& slots, LayoutCursor cursor, std::uint64_t
 }
 
 }  // namespace
+
+std::optional<Interval> wrap_extent(const Polygon& polygon, double top, double bottom) {
+    double lo = INFINITY;
+    double hi = -INFINITY;
+    auto take = [&](double x) {
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+    };
+    for (const auto& s : polygon) {
+        double ymin = std::min(s.y0, s.y1);
+        double ymax = std::max(s.y0, s.y1);
+        if (ymax < top || ymin > bottom) continue;
+        double dy = s.y1 - s.y0;
+        if (std::fabs(dy) < 1e-9) {
+            take(s.x0);
+            take(s.x1);
+            continue;
+        }
+        double ya = std::max(ymin, top);
+        double yb = std::min(ymax, bottom);
+        take(s.x0 + (s.x1 - s.x0) * (ya - s.y0) / dy);
+        take(s.x0 + (s.x1 - s.x0) * (yb - s.y0) / dy);
+    }
+    for (double y : {top + 0.01, (top + bottom) / 2.0, bottom - 0.01}) {
+        for (const auto& [a, b] : scanline_spans(polygon, y)) {
+            take(a);
+            take(b);
+        }
+    }
+    if (!(lo <= hi)) return std::nullopt;
+    return Interval{lo, hi};
+}
 
 LineSlot line_slot(LineSlots& slots, std::uint64_t n) {
     while (slots.cache.size() <= n) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct LineSlots {
 // The slot of line n; every slot before it is computed first. After a slot that was not found, every
 // later line is not found either.
 LineSlot line_slot(LineSlots& slots, std::uint64_t n);
+
+// The horizontal extent of a wrap polygon within the band [top, bottom]; none when it stays outside.
+std::optional<std::pair<double, double>> wrap_extent(const Polygon& polygon, double top, double bottom);
 
 // The x intervals inside the polygon (non-zero winding) on the horizontal line at y.
 std::vector<std::pair<double, double>> scanline_spans(const Polygon& polygon, double y);

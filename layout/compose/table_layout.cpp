@@ -6,12 +6,15 @@
 #include "layout/compose/line_shift.hpp"
 #include "layout/model/cell_look.hpp"
 #include "text_engine/layout_paragraphs.hpp"
+#include "text_engine/line_slots.hpp"
 
 namespace layout::compose {
 
 namespace {
 
 using text_engine::LayoutCursor;
+using text_engine::Polygon;
+using text_engine::TextRegion;
 
 double clamp_safe(double v, double lo, double hi) {
     return std::isfinite(v) ? std::clamp(v, lo, hi) : lo;
@@ -42,6 +45,48 @@ double rows_height(const TableWork& t, std::uint64_t row, std::uint64_t span) {
     double h = 0.0;
     for (std::uint64_t r = row; r < row + span && r < t.heights.size(); ++r) h += t.heights[r];
     return h;
+}
+
+// How many rows, from each row on, its cells' row spans hold together; 0 for a row that a cell
+// spanning from an earlier row reaches into.
+std::vector<std::uint64_t> span_groups(const TableWork& t) {
+    const std::size_t rows = t.heights.size();
+    std::vector<std::uint64_t> reach(rows);
+    for (std::size_t r = 0; r < rows; ++r) reach[r] = r + 1;
+    for (const auto& cell : t.cells)
+        reach[cell.layout.row] = std::max(reach[cell.layout.row], cell.layout.row + cell.row_span);
+    std::vector<std::uint64_t> groups(rows, 0);
+    for (std::size_t r = 0; r < rows;) {
+        std::uint64_t end = reach[r];
+        for (std::size_t q = r; q < end && q < rows; ++q) end = std::max(end, reach[q]);
+        end = std::min<std::uint64_t>(end, rows);
+        groups[r] = end - r;
+        r = end;
+    }
+    return groups;
+}
+
+double polygon_bottom(const Polygon& polygon) {
+    double bottom = -INFINITY;
+    for (const auto& s : polygon) bottom = std::max({bottom, s.y0, s.y1});
+    return bottom;
+}
+
+// The first y from `y` down where a band `height` high across [x0, x1] meets none of the region's
+// wraps: a table row cannot narrow to pass beside one, so it goes below it.
+double below_wraps(const TextRegion& region, double x0, double x1, double y, double height) {
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const Polygon& wrap : region.wrap_polygons) {
+            const auto extent = text_engine::wrap_extent(wrap, y + 0.01, y + height - 0.01);
+            if (!extent || extent->second <= x0 || extent->first >= x1) continue;
+            const double bottom = polygon_bottom(wrap);
+            if (!(bottom > y)) continue;
+            y = bottom;
+            moved = true;
+        }
+    }
+    return y;
 }
 
 // Positions every cell that begins in `row`; the cell lines were laid out from (0, 0).
@@ -164,7 +209,24 @@ bool layout_table(LayoutContext& context, const FlowArguments& args, std::uint64
     bool placed_here = false;
     bool body_here = false;
     bool overset = false;
+    auto record_fragment = [&] {
+        layout.fragments.push_back(
+            {rects[region].frame, rects[region].x0, fragment_top, rects[region].x0 + table_width, y});
+    };
+    const std::vector<std::uint64_t> groups = span_groups(t);
+    // Where `row` goes in this region: below the wraps that its rows, spanned together, run into.
+    auto clear_y = [&](std::size_t row) {
+        if (groups[row] == 0 || region >= regions.size()) return y;
+        const double x0 = rects[region].x0;
+        return below_wraps(regions[region], x0, x0 + table_width, y, rows_height(t, row, groups[row]));
+    };
     auto place = [&](std::size_t row) {
+        const double clear = clear_y(row);
+        if (clear > y) {
+            // The rows above the wrap keep an outline of their own.
+            if (y > fragment_top) record_fragment();
+            y = fragment_top = clear;
+        }
         place_table_row(t, row, rects[region].frame, rects[region].x0, y, layout.cells);
         y += t.heights[row];
         placed_here = true;
@@ -172,21 +234,21 @@ bool layout_table(LayoutContext& context, const FlowArguments& args, std::uint64
     auto close_fragment = [&] {
         if (body_here)
             for (std::size_t r = body_end; r < rows; ++r) place(r);
-        layout.fragments.push_back(
-            {rects[region].frame, rects[region].x0, fragment_top, rects[region].x0 + table_width, y});
+        record_fragment();
     };
     std::size_t row = 0;
     while (row < body_end) {
         const bool body = row >= header;
         const double bottom = rects[region].bottom;
-        const bool fits = y + t.heights[row] + (body ? footer_height : 0.0) <= bottom + 0.01;
+        const double clear = clear_y(row);
+        const bool fits = clear + t.heights[row] + (body ? footer_height : 0.0) <= bottom + 0.01;
         if (fits) {
             place(row);
             body_here |= body;
             ++row;
             continue;
         }
-        const bool below_text = std::isfinite(bottom) && y > rects[region].top + 0.01;
+        const bool below_text = std::isfinite(bottom) && clear > rects[region].top + 0.01;
         if (placed_here || below_text) {
             if (placed_here) close_fragment();
             if (region + 1 >= rects.size()) {
@@ -208,15 +270,13 @@ bool layout_table(LayoutContext& context, const FlowArguments& args, std::uint64
     }
     if (!overset) {
         for (std::size_t r = body_end; r < rows; ++r) place(r);
-        layout.fragments.push_back(
-            {rects[region].frame, rects[region].x0, fragment_top, rects[region].x0 + table_width, y});
+        record_fragment();
     }
     BlockResult result;
     result.content = std::move(layout);
     result.start = start;
     result.content_key = (*args.content_keys)[block];
     results.push_back(std::move(result));
-    (void)regions;
     if (overset) {
         // Past the last region, as an overflowing paragraph leaves it: the flow going on after the table,
         // as when only the blocks after it changed, finds no room either and the story stays overset.

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "layout/compose/document_composition.hpp"
+#include "layout/compose/tests/document_fixtures.hpp"
+#include "layout/model/tables.hpp"
+
+namespace layout::compose {
+namespace {
+
+using testing::page_of;
+using testing::text_frame;
+
+constexpr model::Id kStory = 100;
+constexpr model::Id kPicture = 9;
+constexpr double kRow = 30.0;
+
+struct Setup {
+    std::optional<model::Item> picture;
+    bool second_frame = false;
+    bool first_cell_spans_two_rows = false;
+};
+
+// A paragraph, a table 200 wide of four 30 pt rows and two columns, and a paragraph, in a 300 × 400
+// frame (and a second one on the next page when asked), with a picture beside it when given.
+model::Document table_document(const Setup& setup) {
+    model::Document doc;
+    std::vector<model::Item> items{text_frame(1, kStory, {0, 0, 300, 400})};
+    if (setup.picture) items.push_back(*setup.picture);
+    doc.pages.push_back(page_of(std::move(items)));
+    std::vector<model::Id> frames{1};
+    if (setup.second_frame) {
+        doc.pages.push_back(page_of({text_frame(2, kStory, {0, 0, 300, 400})}));
+        frames.push_back(2);
+    }
+    model::Table table = model::new_table(4, 2, 0, 200);
+    table.rows.assign(4, kRow);
+    if (setup.first_cell_spans_two_rows) {
+        std::erase_if(table.cells, [](const model::Cell& c) { return c.row == 1 && c.column == 0; });
+        table.cells.front().row_span = 2;
+    }
+    model::BlockList blocks;
+    blocks.emplace_back(testing::paragraph(testing::words(20)));
+    blocks.emplace_back(std::move(table));
+    blocks.emplace_back(testing::paragraph(testing::words(20, 3)));
+    testing::add_story(doc, testing::story_of(kStory, std::move(frames), std::move(blocks)));
+    return doc;
+}
+
+ComposedStory compose(const model::Document& doc) {
+    return compose_document(testing::clean_context(), doc, CompositionJob{}).front();
+}
+
+using CellPlace = std::tuple<std::uint64_t, std::uint64_t, std::uint64_t, double, double, double, double>;
+
+std::vector<CellPlace> cell_places(const ComposedStory& story) {
+    std::vector<CellPlace> out;
+    for (const CellLayout& c : story.table_layouts.at(0).cells)
+        out.emplace_back(c.row, c.column, c.frame, c.left, c.right, c.top, c.bottom);
+    return out;
+}
+
+// The top of the table in its frame when nothing wraps it.
+double plain_table_top() {
+    return compose(table_document({})).table_layouts.at(0).cells.at(0).top;
+}
+
+model::Item picture(model::Rect bounds, model::WrapMode mode = model::WrapMode::BoundingBox) {
+    model::Item item = testing::wrapped_picture(kPicture, bounds, {});
+    item.appearance.wrap->mode = mode;
+    return item;
+}
+
+// A picture without wrap, or one beside the table, leaves the table where it was.
+TEST(TableWrap, APictureThatDoesNotWrapOverTheTableLeavesItInPlace) {
+    const double top = plain_table_top();
+    const auto plain = compose(table_document({}));
+    for (const auto& [name, item] :
+         {std::pair{"wrap off", picture({0, top + 10, 100, top + 50}, model::WrapMode::None)},
+          std::pair{"beside the table", picture({220, top, 290, top + 4 * kRow})}}) {
+        const auto story = compose(table_document({item}));
+        EXPECT_EQ(cell_places(story), cell_places(plain)) << name;
+        EXPECT_EQ(story.table_layouts.at(0).fragments.size(), 1u) << name;
+    }
+}
+
+// Rows that would run under a wrapped picture go below it, and the rows above it keep an outline of
+// their own; cells spanning rows go down together.
+TEST(TableWrap, RowsUnderAWrappedPictureMoveBelowIt) {
+    const double top = plain_table_top();
+    // Every y below is measured from the table's top when nothing wraps it.
+    struct Case {
+        const char* name;
+        std::pair<double, double> picture;  // top and bottom
+        bool spans;
+        std::vector<double> row_tops;
+        std::vector<std::pair<double, double>> fragments;
+    };
+    const Case cases[] = {
+        {"over the first rows", {10, 50}, false, {50, 80, 110, 140}, {{50, 170}}},
+        {"below the second row", {70, 100}, false, {0, 30, 100, 130}, {{0, 60}, {100, 160}}},
+        {"over a cell's second row", {40, 70}, true, {70, 100, 130, 160}, {{70, 190}}},
+    };
+    for (const Case& c : cases) {
+        const model::Rect box{0, top + c.picture.first, 100, top + c.picture.second};
+        const auto story = compose(table_document({picture(box), false, c.spans}));
+        ASSERT_EQ(story.table_layouts.size(), 1u) << c.name;
+        const TableLayout& table = story.table_layouts.front();
+        for (const CellLayout& cell : table.cells) {
+            EXPECT_NEAR(cell.top, top + c.row_tops[cell.row], 0.01) << c.name << " row " << cell.row;
+            EXPECT_TRUE(cell.bottom <= box.y0 + 0.01 || cell.top >= box.y1 - 0.01) << c.name;
+        }
+        ASSERT_EQ(table.fragments.size(), c.fragments.size()) << c.name;
+        for (std::size_t f = 0; f < c.fragments.size(); ++f) {
+            EXPECT_NEAR(table.fragments[f].y0, top + c.fragments[f].first, 0.01) << c.name;
+            EXPECT_NEAR(table.fragments[f].y1, top + c.fragments[f].second, 0.01) << c.name;
+        }
+        // The paragraph after the table follows its last row.
+        for (const StoryLine& line : story.lines) {
+            if (line.block != 2) continue;
+            EXPECT_GT(line.line.baseline, top + c.row_tops.back() + kRow) << c.name;
+        }
+        EXPECT_FALSE(story.overset) << c.name;
+    }
+}
+
+// A row with no room left below the picture goes to the next frame, as a row past a frame's bottom does.
+TEST(TableWrap, ARowWithNoRoomBelowThePictureGoesToTheNextFrame) {
+    const double top = plain_table_top();
+    const auto story = compose(table_document({picture({0, top + 10, 100, 390}), true}));
+    ASSERT_EQ(story.table_layouts.size(), 1u);
+    const TableLayout& table = story.table_layouts.front();
+    for (const CellLayout& cell : table.cells) {
+        EXPECT_EQ(cell.frame, 1u);
+        EXPECT_NEAR(cell.top, kRow * static_cast<double>(cell.row), 0.01);
+    }
+    ASSERT_EQ(table.fragments.size(), 1u);
+    EXPECT_EQ(table.fragments[0].frame, 1u);
+    EXPECT_FALSE(story.overset);
+}
+
+}  // namespace
+}  // namespace layout::compose
