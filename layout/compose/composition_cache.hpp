@@ -265,6 +265,13 @@ struct PlacementOrderMemo {
     std::uint64_t serial = 0;  // new for every order found, so frames built from it are known alike
 };
 
+// The working lists of a story's flow, kept from one flow to the next so that an edit's flow lays its lines
+// and results into memory it used before instead of into fresh blocks at every key.
+struct FlowScratch {
+    std::vector<text_engine::ComposedLine> lines;
+    std::vector<BlockResult> results;
+};
+
 class WorkerFonts;
 
 // The cache entries of the footnote passes of one story, by pass; the final pass's entry is held in the
@@ -304,6 +311,7 @@ struct LayoutContext {
     // Per story shown in page frames, its thread's frames.
     std::unordered_map<model::Id, PlacementOrderMemo> placement_orders;
     std::uint64_t placement_orders_found = 0;
+    FlowScratch flow_scratch;
 };
 
 // The key of a block's resolved content: 0 for a paragraph that yielded nothing, 1 when it could not be

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <span>
 #include <utility>
 
 #include "layout/compose/paragraph_preparation.hpp"
@@ -106,7 +107,19 @@ struct RunState {
     std::size_t lines = 0;
 };
 
-void emit_result(const FlowArguments& args, std::size_t block, std::vector<text_engine::ComposedLine>&& lines,
+// Past this a flow's working list is let go rather than kept: a whole book's composition grows it to
+// megabytes, an edit's to some tens of kilobytes.
+constexpr std::size_t kMostScratchBytes = std::size_t{1} << 20;
+
+template <typename T>
+void give_back_scratch(std::vector<T>&& spent, std::vector<T>& kept) {
+    spent.clear();
+    if (spent.capacity() * sizeof(T) <= kMostScratchBytes && spent.capacity() > kept.capacity())
+        kept = std::move(spent);
+}
+
+// Moves the lines out of `lines` into the block's result.
+void emit_result(const FlowArguments& args, std::size_t block, std::span<text_engine::ComposedLine> lines,
                  const LayoutCursor& start, const StoryCacheEntry& entry, std::vector<BlockResult>& fresh) {
     const ExpandedBlock& resolved = *(*args.resolved)[block];
     // The text and link ranges are the expansion's own, shared with the entry's memo rather than copied.
@@ -293,20 +306,18 @@ RunEnd finish_run(const FlowArguments& args, std::size_t first, std::size_t coun
                   float carried, RunEnd end, LayoutCursor& cursor, const StoryCacheEntry& entry,
                   std::vector<BlockResult>& fresh, StaleTail& stale) {
     const std::size_t placed = std::min(starts.size(), count);
-    // A run may hold a whole book's lines: each list is let go as soon as its lines have moved on, so
-    // that no more than two copies of them are held at once.
-    std::vector<std::size_t> sizes(placed, 0);
-    for (const auto& line : result.lines)
-        if (line.paragraph < placed) ++sizes[line.paragraph];
-    std::vector<std::vector<text_engine::ComposedLine>> per(placed);
-    for (std::size_t k = 0; k < placed; ++k) per[k].reserve(sizes[k]);
-    for (auto& line : result.lines)
-        if (line.paragraph < placed) per[line.paragraph].push_back(std::move(line));
-    result.lines = {};
+    // The run lays its paragraphs in order, so each one's lines lie together: they move from the run's
+    // list straight into the paragraph's result.
+    const std::span<text_engine::ComposedLine> lines = result.lines;
+    std::size_t from = 0;
     for (std::size_t k = 0; k < placed; ++k) {
+        while (from < lines.size() && lines[from].paragraph < k) ++from;
+        std::size_t to = from;
+        while (to < lines.size() && lines[to].paragraph == k) ++to;
         LayoutCursor start = starts[k].cursor;
         start.carried_space = starts[k].carried;
-        emit_result(args, first + k, std::exchange(per[k], {}), start, entry, fresh);
+        emit_result(args, first + k, lines.subspan(from, to - from), start, entry, fresh);
+        from = to;
     }
     if (end == RunEnd::Deferred || end == RunEnd::Resynced) stale.stopped_at = first + placed;
     if (end == RunEnd::Deferred) {
@@ -336,6 +347,7 @@ RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std
     LayoutInputs inputs(args, first, last);
     const text_engine::HyphenationContext hyphenation{&context.hyphenation, args.language};
     text_engine::LayoutResult result;
+    result.lines = std::exchange(context.flow_scratch.lines, {});
     LayoutCursor at = cursor;
     at.region = std::min<std::uint64_t>(at.region, regions.size());
     if (!std::isfinite(at.y)) at.has_position = 0;
@@ -441,15 +453,18 @@ RunEnd flow_paragraph_run(LayoutContext& context, const FlowArguments& args, std
     context.paragraphs_this_pass += laid;
     context.paragraphs_total += laid;
 
-    return finish_run(args, first, inputs.size(), starts, result, at, carried, end, cursor, entry, fresh,
-                      stale);
+    const RunEnd finished =
+        finish_run(args, first, inputs.size(), starts, result, at, carried, end, cursor, entry, fresh, stale);
+    give_back_scratch(std::move(result.lines), context.flow_scratch.lines);
+    return finished;
 }
 
 // The old results before `front`, then the flow's new ones, then the old ones from `kept_from` on (none
 // when past the end). The list is rebuilt only about its ends when the new ones are not as many as those
-// they replace; the chunks of the old results after stay as they are.
+// they replace; the chunks of the old results after stay as they are. The emptied list of the new ones is
+// kept in `spare` for the next flow.
 void splice_results(base::CowVector<BlockResult>& old, std::size_t front, std::vector<BlockResult>&& fresh,
-                    std::size_t kept_from) {
+                    std::size_t kept_from, std::vector<BlockResult>& spare) {
     if (front == 0 && kept_from >= old.size()) {
         old = std::move(fresh);
         return;
@@ -464,6 +479,7 @@ void splice_results(base::CowVector<BlockResult>& old, std::size_t front, std::v
                    std::make_move_iterator(fresh.end()));
     else if (replaced > in_place)
         old.erase(at, old.begin() + static_cast<std::ptrdiff_t>(kept_from));
+    give_back_scratch(std::move(fresh), spare);
 }
 
 // The first region from which the old results still hold: all of them when the frames are as before.
@@ -580,7 +596,7 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
     if (b == 0) cursor = LayoutCursor{};
     // The flow writes its results apart, so that the old ones stay in place for it to take back.
     base::CowVector<BlockResult> old = std::exchange(entry.blocks, {});
-    std::vector<BlockResult> fresh;
+    std::vector<BlockResult> fresh = std::exchange(context.flow_scratch.results, {});
     const std::size_t front = std::min(b, old_count);
     StaleTail stale;
     // Blocks inserted or removed before the unchanged ones at the end; the blocks past the last one placed
@@ -591,7 +607,7 @@ bool flow_blocks(LayoutContext& context, const FlowArguments& args, StoryCacheEn
     const auto settle = [&] {
         const std::size_t kept_from = std::clamp(stale.kept_from, front, old.size());
         note_changed_results(entry, {front, kept_from, front + fresh.size()});
-        splice_results(old, front, std::exchange(fresh, {}), stale.kept_from);
+        splice_results(old, front, std::move(fresh), stale.kept_from, context.flow_scratch.results);
         entry.blocks = std::move(old);
     };
     note_frames(args, entry);
