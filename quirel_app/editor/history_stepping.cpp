@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "doc/history.hpp"
+#include "layout/model/item_lookup.hpp"
 #include "quirel_app/editor/editor.hpp"
+#include "quirel_app/editor/editor_services.hpp"
 
 namespace quirel_app::editor {
 
@@ -31,20 +33,45 @@ void put_caret_at_edit(Editor& editor, DocumentTab& tab, const doc::StepCaret& c
     editor.reveal_caret = true;
 }
 
+// Whether the story's text can be edited where the view stands: on the pages, a story of the pages; while a
+// template is edited, one of that template. A story found in neither list (in a frame anchored in text)
+// goes with the text that holds it.
+bool story_editable_in_view(const doc::DocumentHistory& history, layout::model::Id story_id) {
+    const layout::model::Document& document = history.current_state().layout;
+    const layout::model::Story* story = layout::model::find_story(document, story_id);
+    if (!story || story->frames.empty()) return true;
+    const auto place = layout::model::find_item_list(document, story->frames.front());
+    if (!place) return true;
+    if (!place->on_template()) return !history.edited_template;
+    return history.edited_template && document.masters[place->index].id == *history.edited_template;
+}
+
 // Brings the tab in line with the step the cursor moved to, as Undo and Redo do.
 void after_history_move(Editor& editor, DocumentTab& tab, doc::HistoryMove moved, doc::MonotonicTime now,
                         gui::Window& window, EditorContext& cx) {
     doc::DocumentHistory& history = tab.history();
     history.selection = std::move(moved.selection);
-    if (moved.caret) put_caret_at_edit(editor, tab, *moved.caret);
     doc::note_change(history, now);
     const auto& masters = history.current_state().layout.masters;
     if (history.edited_template &&
         std::ranges::find(masters, *history.edited_template, &layout::model::Master::id) == masters.end())
         history.edited_template.reset();
+    if (moved.caret) {
+        if (story_editable_in_view(history, moved.caret->story)) {
+            put_caret_at_edit(editor, tab, *moved.caret);
+        } else {
+            tab.caret.reset();
+            tab.cell_selection.reset();
+            editor.marked_range.reset();
+        }
+    }
     editor.pending_thread.reset();
+    const std::size_t page_in_view = tab.current_page;
     invalidate_step_cache(editor);
     canvas_refresh(editor, window, cx);
+    // The step took away the page in view: the view would stand on empty pasteboard.
+    if (tab.current_page != page_in_view && editor.services && editor.services->show_page)
+        editor.services->show_page(editor, tab.current_page, false, window, cx);
 }
 
 }  // namespace

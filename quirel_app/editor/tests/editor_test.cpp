@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "layout/model/item_lookup.hpp"
 #include "quirel_app/editor/canvas_gesture.hpp"
 #include "quirel_app/editor/commit.hpp"
@@ -303,6 +305,68 @@ TEST_F(EditorCore, UndoingTheTemplateThatIsEditedReturnsToThePages) {
     EXPECT_EQ(tab().history().edited_template, Id{40});
     step(true);
     EXPECT_FALSE(tab().history().edited_template);
+}
+
+TEST_F(EditorCore, AStepThatTakesAwayThePageInViewShowsTheLastPageLeft) {
+    open();
+    edit([](doc_format::DocumentState& s) { s.layout.pages.resize(6); });
+    tab().current_page = 5;
+    step(true);
+    EXPECT_EQ(tab().current_page, 2u);
+    EXPECT_EQ(log->shown_pages, std::vector<std::size_t>{2});
+    // A page that is still there keeps the view where it is.
+    step(false);
+    tab().current_page = 1;
+    log->shown_pages.clear();
+    step(true);
+    EXPECT_TRUE(log->shown_pages.empty());
+}
+
+TEST_F(EditorCore, UndoPutsTheCaretOnlyIntoTextEditableWhereTheViewStands) {
+    doc_format::DocumentState state = testing::framed_state({"page text"});
+    layout::model::Story on_template;
+    on_template.id = 32;
+    on_template.blocks = {testing::paragraph("template text")};
+    on_template.frames = {60};
+    layout::model::Item frame;
+    frame.id = 60;
+    frame.kind =
+        layout::model::TextFrame{32, 1, 12.0, layout::model::VerticalAlign::Top, false, false, std::nullopt};
+    frame.bounds = {36, 36, 400, 100};
+    std::ranges::find(state.layout.masters, Id{20}, &layout::model::Master::id)
+        ->right.items.make_mut()
+        .push_back(frame);
+    state.layout.stories.push_back(base::Cow<layout::model::Story>(on_template));
+    open(std::move(state));
+    const auto edit_template = [&](std::optional<Id> edited) {
+        run([&](Editor& e, gui::Window& w, EditorContext& cx) { set_edited_template(e, edited, w, cx); });
+    };
+    edit_template(Id{20});
+    tab().caret = TextCaret{std::nullopt, 32, {0, 0}, {0, 0}};
+    ASSERT_TRUE(type("x"));
+    edit_template(std::nullopt);
+    tab().caret = TextCaret{std::nullopt, 30, {0, 0}, {0, 0}};
+    step(true);
+    EXPECT_FALSE(tab().caret) << "the template's text is not edited from a page";
+    step(false);
+    EXPECT_FALSE(tab().caret);
+    edit_template(Id{20});
+    step(true);
+    ASSERT_TRUE(tab().caret);
+    EXPECT_EQ(tab().caret->story, 32u);
+
+    // The pages' own story takes the caret back on the pages, not while the template is edited.
+    step(false);
+    edit_template(std::nullopt);
+    tab().caret = TextCaret{std::nullopt, 30, {0, 4}, {0, 4}};
+    advance(std::chrono::seconds(2));
+    ASSERT_TRUE(type("y"));
+    step(true);
+    ASSERT_TRUE(tab().caret);
+    EXPECT_EQ(tab().caret->story, 30u);
+    edit_template(Id{20});
+    step(false);
+    EXPECT_FALSE(tab().caret);
 }
 
 TEST_F(EditorCore, EnteringATemplateClearsSelectionAndCaretEveryTime) {
