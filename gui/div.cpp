@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gui/scroll_thumb.hpp"
 #include "gui/text.hpp"
 
 namespace gui {
@@ -190,6 +191,9 @@ void Div::paint(Window& window, App& app) {
     if (clips) window.push_content_mask(bounds_, style.radii);
     for (auto& child : children_) child->paint(window, app);
     if (clips) window.pop_content_mask();
+    if (layout.overflow_y == Overflow::Scroll)
+        paint_scroll_thumb(window, app, bounds_, window.layout_content_size(layout_id_).height,
+                           state_->scroll_offset.y);
     if (styled_text) window.pop_text_style();
     if (layered) window.pop_opacity();
     if (dispatches) window.pop_dispatch_node();
@@ -404,6 +408,11 @@ void Div::register_listeners(Window& window, App&) {
     listen_to_clicks(window, e, state_, hitbox_, bounds_);
     listen_to_hover(window, e, state_, hitbox_, id_.has_value());
     listen_to_scroll_and_pinch(window, e, state_, hitbox_, layout, layout_id_, bounds_.size);
+    if (layout.overflow_y == Overflow::Scroll)
+        listen_to_scroll_thumb(window, hitbox_, bounds_, window.layout_content_size(layout_id_).height,
+                               std::shared_ptr<Point>(state_, &state_->scroll_offset),
+                               window.use_keyed_state<std::optional<ThumbPress>>(
+                                   ElementId("scroll-thumb"), [] { return std::optional<ThumbPress>(); }));
     listen_to_drag(window, e, state_, hitbox_, bounds_.origin);
 }
 

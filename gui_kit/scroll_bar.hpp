@@ -1,22 +1,16 @@
 #pragma once
 
-#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "gui/app.hpp"
 #include "gui/element.hpp"
+#include "gui/scroll_thumb.hpp"
 #include "gui/window.hpp"
 
 namespace gui_kit {
 
-// What of a scrolling area's content shows: `view` pixels of its `content`, from `offset` on.
-struct ScrollExtent {
-    float view = 0;
-    float content = 0;
-    float offset = 0;
-    float greatest() const { return std::max(0.0f, content - view); }
-};
+using ScrollExtent = gui::ScrollExtent;
 
 using ScrollTo = std::function<void(float offset, gui::Window&, gui::App&)>;
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/fatal.hpp"
+#include "gui/scroll_thumb.hpp"
 
 namespace gui_kit {
 
@@ -186,11 +187,17 @@ ThemeRegistry& theme_registry(gui::App& app) {
 }
 
 namespace {
+// Boxes that scroll on their own draw their bar in gui, in the theme's colour.
+void publish_scroll_bar_look(gui::App& app) {
+    app.set_global(gui::ScrollBarLook{app.global<Theme>().color("scrollbar.thumb.background")});
+}
+
 void ensure_theme(gui::App& app) {
     if (app.has_global<Theme>()) return;
     const ThemeRegistry& registry = theme_registry(app);
     app.set_global(Theme{ThemeMode::Light, registry.default_theme(ThemeMode::Light).colors,
                          registry.default_theme(ThemeMode::Dark).colors});
+    publish_scroll_bar_look(app);
 }
 }  // namespace
 
@@ -205,12 +212,14 @@ void set_theme_colors(gui::App& app, ThemeColors light, ThemeColors dark) {
         theme.light = std::move(light);
         theme.dark = std::move(dark);
     });
+    publish_scroll_bar_look(app);
     app.refresh_windows();
 }
 
 void set_theme_mode(gui::App& app, ThemeMode mode) {
     ensure_theme(app);
     app.update_global<Theme>([&](Theme& theme, gui::App&) { theme.mode = mode; });
+    publish_scroll_bar_look(app);
     app.refresh_windows();
 }
 

@@ -8,6 +8,7 @@
 
 #include "gui/div.hpp"
 #include "gui/elements.hpp"
+#include "gui/scroll_thumb.hpp"
 #include "gui/tests/harness.hpp"
 #include "gui/text.hpp"
 
@@ -375,6 +376,68 @@ TEST(Elements, ScrollKeepsItsOffsetWithinTheContent) {
     EXPECT_FLOAT_EQ(input.bounds_of("9")->bottom(), 200) << "the offset is kept across frames";
     input.scroll({100, 100}, {0, 100});
     EXPECT_FLOAT_EQ(input.bounds_of("0")->origin.y, 0);
+}
+
+// A box scrolling on its own draws its bar: the thumb's length and place show the part in view, it
+// follows the pointer that drags it, a press beside it pages, and what lies under the bar keeps its
+// presses.
+TEST(Elements, AScrollingBoxDrawsABarWhoseThumbScrollsIt) {
+    int presses = 0;
+    Harness h([&](Window&, Context<FunctionView>&) {
+        std::vector<AnyElement> rows;
+        for (int i = 0; i < 10; ++i) rows.push_back(div().id(i).h(px(50)).flex_none().into_element());
+        rows[5] = div()
+                      .id(5)
+                      .h(px(50))
+                      .flex_none()
+                      .on_mouse_down(MouseButton::Left, [&](const MouseDownEvent&, Window& w,
+                                                            App&) { ++presses, w.stop_propagation(); })
+                      .into_element();
+        return div()
+            .size_full()
+            .child(div().id("list").w(px(200)).h(px(200)).flex_col().overflow_y_scroll().children(
+                std::move(rows)))
+            .child(div().id("short").w(px(200)).h(px(200)).flex_col().overflow_y_scroll().child(
+                div().h(px(100))))
+            .into_element();
+    });
+    // The thumbs drawn, along the right edge of each box.
+    const auto thumbs = [&] {
+        std::vector<Bounds> found;
+        for (const Primitive& p : h.window().scene().primitives)
+            if (const auto* quad = std::get_if<Quad>(&p);
+                quad && quad->bounds.size.width == scroll_thumb_width)
+                found.push_back(quad->bounds);
+        return found;
+    };
+    auto input = h.input();
+    const auto thumb_at = [&](float top) {
+        const std::vector<Bounds> shown = thumbs();
+        ASSERT_EQ(shown.size(), 1u) << "none for the box whose content fits";
+        EXPECT_FLOAT_EQ(shown[0].right(), 200 - scroll_thumb_inset);
+        EXPECT_FLOAT_EQ(shown[0].size.height, 80) << "200 of 500 px in view";
+        EXPECT_FLOAT_EQ(shown[0].top(), top);
+    };
+    thumb_at(0);
+    input.scroll({100, 100}, {0, -3});
+    thumb_at(24);
+
+    const Point grip{195, 64};
+    input.mouse_down(grip);
+    input.move_to({grip.x, grip.y + 60});
+    EXPECT_FLOAT_EQ(input.bounds_of("0")->origin.y, -210) << "half the travel is half the content";
+    input.move_to({grip.x, grip.y + 500});
+    input.mouse_up({grip.x, grip.y + 500});
+    EXPECT_FLOAT_EQ(input.bounds_of("9")->bottom(), 200);
+    thumb_at(120);
+    input.mouse_down({195, 10});
+    input.mouse_up({195, 10});
+    EXPECT_FLOAT_EQ(input.bounds_of("0")->origin.y, -100) << "a view's height back";
+
+    input.mouse_down({195, 175});
+    input.mouse_up({195, 175});
+    EXPECT_EQ(presses, 1);
+    EXPECT_FLOAT_EQ(input.bounds_of("0")->origin.y, -100) << "the row under the bar took the press";
 }
 
 // A row asks the list around it to show it: the list scrolls by the least that does, and shows the
