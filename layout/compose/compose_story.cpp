@@ -14,12 +14,30 @@ namespace {
 
 // Composing again moves footnote references between frames; three passes are enough to settle in practice.
 constexpr std::size_t kMostFootnotePasses = 3;
+// A reference that goes back and forth between two frames never settles. Past the third pass the space
+// kept only grows, so the text keeps clear of the notes; these passes bound that.
+constexpr std::size_t kMostClearingPasses = 3;
 
 bool reservations_settled(const std::vector<double>& used, const std::vector<double>& found) {
     const std::size_t n = std::min(used.size(), found.size());
     for (std::size_t i = 0; i < n; ++i)
         if (!(std::fabs(found[i] - used[i]) < 0.5)) return false;
     return true;
+}
+
+// No frame's notes take more room than the composition kept free for them.
+bool text_clear_of_notes(const std::vector<double>& used, const std::vector<double>& found) {
+    const std::size_t n = std::min(used.size(), found.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (found[i] > used[i] + 0.5) return false;
+    return true;
+}
+
+std::vector<double> next_reservations(std::vector<double> used, std::vector<double> found, bool only_grow) {
+    if (!only_grow) return found;
+    used.resize(std::max(used.size(), found.size()), 0.0);
+    for (std::size_t i = 0; i < found.size(); ++i) used[i] = std::max(used[i], found[i]);
+    return used;
 }
 
 }  // namespace
@@ -63,14 +81,17 @@ ComposedStory compose_story(LayoutContext& context, const model::Document& docum
         compose_into_frames(out, context, document, job, *story, template_page, frames, reserved,
                             frames_serial);
         FootnotePlacement placed = place_footnotes(context, document, out);
-        if (reservations_settled(reserved, placed.reserved) || pass + 1 == kMostFootnotePasses) {
+        const bool past_settling = pass + 1 >= kMostFootnotePasses;
+        if (reservations_settled(reserved, placed.reserved) ||
+            (past_settling && text_clear_of_notes(reserved, placed.reserved)) ||
+            pass + 1 == kMostFootnotePasses + kMostClearingPasses) {
             entries.passes[pass].reset();
             entries.final_pass = pass;
             out.footnote_areas = std::move(placed.areas);
             return out;
         }
         entries.passes[pass] = take_entry(context, key);
-        reserved = std::move(placed.reserved);
+        reserved = next_reservations(std::move(reserved), std::move(placed.reserved), past_settling);
     }
 }
 

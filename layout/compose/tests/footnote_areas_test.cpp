@@ -159,6 +159,26 @@ TEST(FootnoteAreas, EachFrameGetsTheNotesOfItsOwnReferences) {
     for (const auto& area : story.footnote_areas) EXPECT_NEAR(bottom(area.lines.back()), 300.0, 1e-3);
 }
 
+// A reference near a frame's foot can go back and forth between frames as its note's space comes and
+// goes; wherever it settles, no line of the frame runs into the notes at its foot.
+TEST(FootnoteAreas, NoLineRunsIntoTheNotesWhereverTheReferenceFalls) {
+    for (std::size_t filler = 360; filler <= 480; filler += 2) {
+        model::BlockList blocks;
+        blocks.emplace_back(paragraph(words(filler, 7)));
+        model::Para note = paragraph(words(4, 3));
+        note.runs.push_back(special_run(model::Footnote{"A note\non three\nlines."}));
+        blocks.emplace_back(note);
+        blocks.emplace_back(paragraph(words(60, 5)));
+        const ComposedStory story = compose(noted_document(blocks));
+        for (const FootnoteArea& area : story.footnote_areas)
+            for (const StoryLine& line : story.lines)
+                if (line.chain_frame == area.frame) {
+                    EXPECT_LE(bottom(line.line), area.separator.y + 1e-3)
+                        << filler << " words before, block " << line.block << " in frame " << area.frame;
+                }
+    }
+}
+
 TEST(FootnoteAreas, AnUnchangedStoryWithFootnotesComesFromTheCache) {
     model::BlockList blocks;
     for (std::size_t i = 0; i < 8; ++i) blocks.emplace_back(paragraph(words(30, i)));
