@@ -87,10 +87,10 @@ Checked<std::vector<std::size_t>> page_indices(const model::Document& d,
     return out;
 }
 
-Checked<const model::Story*> story_of(const model::Document& d, std::uint64_t id) {
-    const model::Story* story = model::find_story(d, id);
-    if (!story) return std::unexpected(not_found(fmt::format("There is no story {}.", id)));
-    return story;
+Checked<const model::Story*> story_of(const model::StoryList& stories, std::uint64_t id) {
+    for (const base::Cow<model::Story>& story : stories)
+        if (story->id == id) return &*story;
+    return std::unexpected(not_found(fmt::format("There is no story {}.", id)));
 }
 
 Checked<const model::ParagraphStyle*> paragraph_style(const model::Document& d, const std::string& id) {
@@ -147,8 +147,8 @@ CallOutcome list_frames(const PageArgs& args, const InView& view) {
     return reply(fmt::format("{} {}.", plural(count, "frame", "frames"), where), std::move(data));
 }
 
-CallOutcome get_story_text(const StoryArgs& args, const model::Document& document) {
-    auto story = story_of(document, args.story);
+CallOutcome get_story_text(const StoryArgs& args, const model::StoryList& stories) {
+    auto story = story_of(stories, args.story);
     if (!story) return refused(std::move(story.error()));
     const auto& blocks = (*story)->blocks;
     Value data = Value::object(3);
@@ -200,7 +200,7 @@ CallOutcome place_text(const PlaceTextArgs& args, const InView& view) {
     const model::Item* item = editor::find_document_item(view.document, args.frame);
     const model::TextFrame* frame = item ? model::as_text_frame(*item) : nullptr;
     if (!frame) return refused(not_found(fmt::format("There is no text frame {}.", args.frame)));
-    auto story = story_of(view.document, frame->story);
+    auto story = story_of(view.document.stories, frame->story);
     if (!story) return refused(std::move(story.error()));
     auto style = paragraph_style(view.document, args.style);
     if (!style) return refused(std::move(style.error()));
@@ -214,7 +214,7 @@ CallOutcome place_text(const PlaceTextArgs& args, const InView& view) {
 }
 
 CallOutcome apply_paragraph_style(const StyleArgs& args, const InView& view) {
-    auto story = story_of(view.document, args.story);
+    auto story = story_of(view.document.stories, args.story);
     if (!story) return refused(std::move(story.error()));
     auto style = paragraph_style(view.document, args.style);
     if (!style) return refused(std::move(style.error()));
@@ -336,7 +336,7 @@ CallOutcome on_document(const ToolArgs& args, const InView& view,
         [&](const auto& a) -> CallOutcome {
             using T = std::decay_t<decltype(a)>;
             if constexpr (std::is_same_v<T, PageArgs>) return list_frames(a, view);
-            if constexpr (std::is_same_v<T, StoryArgs>) return get_story_text(a, view.document);
+            if constexpr (std::is_same_v<T, StoryArgs>) return get_story_text(a, view.document.stories);
             if constexpr (std::is_same_v<T, PlaceTextArgs>) return place_text(a, view);
             if constexpr (std::is_same_v<T, StyleArgs>) return apply_paragraph_style(a, view);
             if constexpr (std::is_same_v<T, InsertPagesArgs>) return insert_pages(a, view);
@@ -435,10 +435,10 @@ std::optional<editor::spelling::AiSpellingJob> spelling_job(const shell::ai::Too
 }
 
 // A read whose answer takes long in a book (the whole text of its stories), from what it reads, taken
-// when the call arrives.
+// when the call arrives: the stories, shared with the document.
 struct TextRead {
     ToolArgs args;
-    model::Document document;
+    model::StoryList stories;
     std::vector<model::Id> overset;
 };
 
@@ -455,7 +455,7 @@ std::optional<TextRead> text_read(const shell::ai::ToolRequest& request, gui::Ap
             const doc_format::DocumentState* state = editor::current_step_document(e);
             if (!tab || !state) return std::nullopt;
             const bool stories = std::holds_alternative<NoArgs>(*args);
-            return TextRead{std::move(*args), state->layout,
+            return TextRead{std::move(*args), state->layout.stories,
                             stories ? overset_of(*tab) : std::vector<model::Id>{}};
         });
 }
@@ -475,8 +475,8 @@ class SpellCheckMark {
 };
 
 CallOutcome answer_text_read(const TextRead& read) {
-    if (const auto* story = std::get_if<StoryArgs>(&read.args)) return get_story_text(*story, read.document);
-    return list_stories(read.document.stories, read.overset);
+    if (const auto* story = std::get_if<StoryArgs>(&read.args)) return get_story_text(*story, read.stories);
+    return list_stories(read.stories, read.overset);
 }
 
 }  // namespace
