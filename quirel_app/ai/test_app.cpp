@@ -22,6 +22,7 @@
 #include "quirel_app/editor/editor.hpp"
 #include "quirel_app/editor/saving/saving.hpp"
 #include "quirel_app/editor/tabs.hpp"
+#include "quirel_app/editor/tasks/layout_slices.hpp"
 #include "shell/ai/session.hpp"
 #include "shell/app_info.hpp"
 #include "shell/main_window.hpp"
@@ -118,6 +119,8 @@ int run_ai_test_app(const std::filesystem::path& file) {
         return document::open_file_dispatch(path);
     };
     services->open_error_text = [](const doc::OpenErrorKind& error) { return error.message(); };
+    // As in the application's window: an edit's layout past the pages in view is finished between events.
+    editor::tasks::install_layout_slices(*services);
     auto editor = editor::new_editor(app, window, {{}, {}, services, nullptr});
 
     std::optional<std::uint32_t> serial;
