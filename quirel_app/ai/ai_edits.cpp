@@ -153,6 +153,8 @@ void answer_replaced(const shell::ai::PendingCall& call,
             return answer_failed(call, "The replacements would make the text too long for this document.");
         case editor::find::ChangeAllFailure::document_changed:
             return answer_failed(call, std::string(document_changed_message));
+        case editor::find::ChangeAllFailure::stopped:  // an assistant's change has no stop
+            return answer_failed(call, "The change was stopped; nothing was changed.");
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +22,14 @@ namespace quirel_app::editor::find {
 // take gigabytes.
 inline constexpr std::int64_t most_added_chars = 20'000'000;
 
-enum class ChangeAllFailure : std::uint8_t { pattern_not_valid, too_large, document_changed };
+enum class ChangeAllFailure : std::uint8_t { pattern_not_valid, too_large, document_changed, stopped };
+
+// Shared by the thread making a change and the sheet waiting for it: how far the change has got, and
+// whether the user asked it to stop.
+struct ChangeAllProgress {
+    std::atomic<std::uint32_t> per_mille{0};
+    std::atomic<bool> stop{false};
+};
 
 struct ChangeAllJob {
     std::uint32_t serial = 0;  // of the tab in view
@@ -29,7 +38,8 @@ struct ChangeAllJob {
     std::string find;
     std::string replacement;
     layout::model::FindOptions options;
-    std::optional<TextCaret> caret;  // for Undo to put back, and to be moved with the text
+    std::optional<TextCaret> caret;               // for Undo to put back, and to be moved with the text
+    std::shared_ptr<ChangeAllProgress> progress;  // none: neither told nor stopped
 };
 
 struct ChangedStories {
@@ -45,7 +55,9 @@ std::optional<ChangeAllJob> take_change_all_job(Editor& editor, std::string_view
                                                 const layout::model::FindOptions& options);
 
 // The stories with every match replaced; refused before anything is replaced when the result would
-// pass the document's block limit or add more than most_added_chars.
+// pass the document's block limit or add more than most_added_chars. Searched, then replaced, a slice of
+// blocks at a time: between slices the progress is told, and a stop asked for ends it with nothing
+// replaced.
 ChangeAllResult change_all_stories(const ChangeAllJob& job);
 
 // Commits the changed stories as one step labelled `label` while the tab in view still holds the stories

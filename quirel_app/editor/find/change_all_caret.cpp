@@ -6,16 +6,14 @@
 #include <utility>
 
 #include "layout/compose/story_text_model.hpp"
+#include "quirel_app/editor/find/story_slices.hpp"
 #include "quirel_app/editor/story_offsets.hpp"
 
 namespace quirel_app::editor::find {
 namespace {
 
-using layout::model::BlockList;
-using layout::model::Para;
-using layout::model::Story;
-using layout::model::StoryList;
-using layout::model::TextPos;
+namespace model = layout::model;
+using model::TextPos;
 
 struct Change {
     std::string_view find;
@@ -23,41 +21,31 @@ struct Change {
     const layout::model::FindOptions& options;
 };
 
-const Story* story_in(const StoryList& stories, layout::model::Id id) {
-    for (const base::Cow<Story>& story : stories)
+const model::Story* story_in(const model::StoryList& stories, layout::model::Id id) {
+    for (const base::Cow<model::Story>& story : stories)
         if (story->id == id) return &*story;
     return nullptr;
 }
 
-TextPos clamped(const BlockList& blocks, TextPos pos) {
+TextPos clamped(const model::BlockList& blocks, TextPos pos) {
     return layout::compose::locate_story_offset(blocks, text::story_offset_of(blocks, pos));
 }
 
-// The blocks as a story of their own, for searching them alone.
-StoryList story_of(const Story& story, BlockList blocks) {
-    Story piece;
-    piece.id = story.id;
-    piece.blocks = std::move(blocks);
-    StoryList stories;
-    stories.push_back(base::Cow<Story>(std::move(piece)));
-    return stories;
-}
-
-std::size_t paragraphs_added(const StoryList& stories, const Change& change) {
+std::size_t paragraphs_added(const model::StoryList& stories, const Change& change) {
     const auto measured =
         layout::model::measure_replacement(stories, change.find, change.replacement, change.options, {},
                                            std::chrono::steady_clock::time_point::max());
     return measured ? measured->new_paragraphs : 0;
 }
 
-TextPos moved(const Story& before, const Story& after, TextPos pos, const Change& change) {
-    const Para* para =
-        pos.paragraph < before.blocks.size() ? std::get_if<Para>(&before.blocks[pos.paragraph]) : nullptr;
+TextPos moved(const model::Story& before, const model::Story& after, TextPos pos, const Change& change) {
+    const model::Para* para = pos.paragraph < before.blocks.size()
+                                  ? std::get_if<model::Para>(&before.blocks[pos.paragraph])
+                                  : nullptr;
     if (!para) return clamped(after.blocks, pos);
-    BlockList earlier = before.blocks;
-    earlier.erase(earlier.begin() + static_cast<std::ptrdiff_t>(pos.paragraph), earlier.end());
-    const std::size_t block = pos.paragraph + paragraphs_added(story_of(before, std::move(earlier)), change);
-    const StoryList alone = story_of(before, BlockList{layout::model::Block(*para)});
+    const std::size_t block =
+        pos.paragraph + paragraphs_added(sliced_story(before, 0, pos.paragraph), change);
+    const model::StoryList alone = sliced_story(before, pos.paragraph, 1);
     const auto matches = layout::model::find_matches(alone, change.find, change.options);
     if (!matches || matches->empty() || pos.offset <= matches->front().start)
         return clamped(after.blocks, {block, pos.offset});
@@ -77,7 +65,8 @@ TextPos moved(const Story& before, const Story& after, TextPos pos, const Change
     const std::size_t last = block + paragraphs_added(alone, change);
     const std::size_t kept =
         paragraph_text_length(*para) - std::max<std::size_t>(pos.offset, matches->back().end);
-    const Para* piece = last < after.blocks.size() ? std::get_if<Para>(&after.blocks[last]) : nullptr;
+    const model::Para* piece =
+        last < after.blocks.size() ? std::get_if<model::Para>(&after.blocks[last]) : nullptr;
     if (!piece) return clamped(after.blocks, {block, pos.offset});
     const std::size_t length = paragraph_text_length(*piece);
     return {last, length - std::min(kept, length)};
@@ -85,12 +74,12 @@ TextPos moved(const Story& before, const Story& after, TextPos pos, const Change
 
 }  // namespace
 
-std::optional<TextCaret> caret_after_change_all(const TextCaret& caret, const StoryList& before,
-                                                const StoryList& after, std::string_view find,
+std::optional<TextCaret> caret_after_change_all(const TextCaret& caret, const model::StoryList& before,
+                                                const model::StoryList& after, std::string_view find,
                                                 std::string_view replacement,
                                                 const layout::model::FindOptions& options) {
-    const Story* was = story_in(before, caret.story);
-    const Story* is = story_in(after, caret.story);
+    const model::Story* was = story_in(before, caret.story);
+    const model::Story* is = story_in(after, caret.story);
     if (!is) return std::nullopt;
     if (!was) return caret_within(caret, after);
     const Change change{find, replacement, options};
@@ -99,8 +88,8 @@ std::optional<TextCaret> caret_after_change_all(const TextCaret& caret, const St
     return TextCaret{caret.frame, caret.story, anchor, head};
 }
 
-std::optional<TextCaret> caret_within(const TextCaret& caret, const StoryList& stories) {
-    const Story* story = story_in(stories, caret.story);
+std::optional<TextCaret> caret_within(const TextCaret& caret, const model::StoryList& stories) {
+    const model::Story* story = story_in(stories, caret.story);
     if (!story) return std::nullopt;
     return TextCaret{caret.frame, caret.story, clamped(story->blocks, caret.anchor),
                      clamped(story->blocks, caret.head)};

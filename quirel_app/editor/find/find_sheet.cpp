@@ -1,6 +1,7 @@
 #include "quirel_app/editor/find/find_sheet.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "texts/areas/find_spell.hpp"
 #include "texts/areas/undo.hpp"
 #include "texts/catalogue.hpp"
+#include "texts/fill_placeholders.hpp"
 #include "texts/lookup.hpp"
 #include "texts/plural_catalogue.hpp"
 
@@ -106,6 +108,8 @@ std::string change_all_status(const std::expected<std::uint64_t, find::ChangeAll
             return std::string(texts.find_change_too_large);
         case find::ChangeAllFailure::document_changed:
             return std::string(texts.find_document_changed);
+        case find::ChangeAllFailure::stopped:
+            return std::string(texts.find_change_stopped);
     }
     return {};
 }
@@ -117,14 +121,39 @@ void finish_change_all(Editor& editor, const find::ChangeAllJob& job, find::Chan
                                                    &texts::UndoTexts::undo_change_all, window, cx);
     (void)sheet.update(cx.app(), [&](FindSheet& s, FindSheetContext& scx) {
         s.changing = false;
+        s.progress = nullptr;
         set_status(s, change_all_status(committed), scx);
     });
+}
+
+std::string changing_status(std::uint32_t per_mille) {
+    return texts::fill_placeholders(texts::current_texts<texts::FindSpellTexts>().find_changing,
+                                    {{"percent", std::to_string(per_mille / 10)}});
+}
+
+constexpr auto progress_interval = std::chrono::milliseconds(100);
+
+// Shows how far the change has got until it is done.
+gui::Task<void> show_change_progress(gui::App& app, gui::WeakEntity<FindSheet> sheet,
+                                     std::shared_ptr<const find::ChangeAllProgress> progress) {
+    for (bool going = true; going;) {
+        co_await app.timer(progress_interval);
+        going = false;
+        (void)sheet.update(app, [&](FindSheet& s, FindSheetContext& cx) {
+            going = s.changing && s.progress == progress && !progress->stop.load();
+            if (going) set_status(s, changing_status(progress->per_mille.load()), cx);
+        });
+    }
 }
 
 }  // namespace
 
 void change_all_from_sheet(FindSheet& sheet, gui::Window& window, FindSheetContext& cx) {
-    if (sheet.changing) return;
+    if (sheet.changing) {
+        if (sheet.progress) sheet.progress->stop.store(true);
+        return set_status(sheet, std::string(texts::current_texts<texts::FindSpellTexts>().find_stopping),
+                          cx);
+    }
     const std::string pattern = input_text(sheet.find_input, cx.app());
     const std::string replacement = input_text(sheet.replacement_input, cx.app());
     std::optional<find::ChangeAllJob> job;
@@ -133,9 +162,11 @@ void change_all_from_sheet(FindSheet& sheet, gui::Window& window, FindSheetConte
         ecx.notify();
     });
     if (!job) return set_status(sheet, change_all_status(0), cx);
-    // A book takes seconds to change: the window draws and the sheet says so meanwhile.
+    // A book takes seconds to change: the window draws and the sheet tells how far it has got.
     sheet.changing = true;
-    set_status(sheet, std::string(texts::current_texts<texts::FindSpellTexts>().find_changing), cx);
+    sheet.progress = job->progress = std::make_shared<find::ChangeAllProgress>();
+    set_status(sheet, changing_status(0), cx);
+    cx.app().spawn(show_change_progress(cx.app(), cx.weak_entity(), sheet.progress)).detach();
     auto changing = cx.app().background_spawn([job = *job] { return find::change_all_stories(job); });
     tasks::start_task(cx.app(), sheet.editor, window.id(), std::move(changing), tasks::EveryOutcome{},
                       [job = std::move(*job), weak = cx.weak_entity()](

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,7 +25,8 @@ struct FindSheet {
     bool match_case = false;
     bool whole_word = false;
     bool regular_expression = false;
-    bool changing = false;  // a Change all is on its way
+    bool changing = false;                              // a Change all is on its way
+    std::shared_ptr<find::ChangeAllProgress> progress;  // of that change
 
     gui::AnyElement render(gui::Window& window, gui::Context<FindSheet>& cx) {
         return draw_sheet(*this, window, cx);
@@ -38,7 +40,8 @@ using FindSheetContext = gui::Context<FindSheet>;
 void find_from_sheet(FindSheet& sheet, gui::Window& window, FindSheetContext& cx);
 // Change: the selected text (normally the last hit) becomes the replacement, then Find.
 void change_from_sheet(FindSheet& sheet, gui::Window& window, FindSheetContext& cx);
-// Change all: every hit replaced in one step, off the main thread; the status says so meanwhile.
+// Change all: every hit replaced in one step, off the main thread; the status tells how far it has got
+// meanwhile, and a second press stops it with nothing changed.
 void change_all_from_sheet(FindSheet& sheet, gui::Window& window, FindSheetContext& cx);
 
 // The editor's sides of the three commands.
@@ -48,7 +51,7 @@ void select_find_hit(Editor& editor, layout::model::Id story, std::uint64_t bloc
 // `caret`.
 void change_selected_text(Editor& editor, const TextCaret& caret, std::string_view replacement,
                           gui::Window& window, EditorContext& cx);
-// Change all at once: the number changed, or why nothing was; the caret is removed in every case.
+// Change all at once: the number changed, or why nothing was.
 std::expected<std::uint64_t, find::ChangeAllFailure> change_all_matches(
     Editor& editor, std::string_view pattern, std::string_view replacement,
     const layout::model::FindOptions& options, gui::Window& window, EditorContext& cx);

@@ -51,7 +51,9 @@ Click find_change_one_clicked(gui::WeakEntity<sheets::FindSheet> sheet) {
 Click find_change_all_clicked(gui::WeakEntity<sheets::FindSheet> sheet) {
     return sheet_button(std::move(sheet),
                         [](sheets::FindSheet& s, gui::Window& w, sheets::FindSheetContext& cx) {
-                            if (!s.find_input || s.find_input.read(cx.app()).text().empty()) return;
+                            // A press while the change is on its way stops it.
+                            if (!s.changing && (!s.find_input || s.find_input.read(cx.app()).text().empty()))
+                                return;
                             sheets::change_all_from_sheet(s, w, cx);
                         });
 }

@@ -65,6 +65,15 @@ struct FindSheets : editor::testing::EditorFixture {
         for (int i = 0; i < 8; ++i) h.app.spawn(h.app.background_spawn([held] { held.wait(); })).detach();
         h.app.run_until_idle();
     }
+    // Change all pressed on "cat" to "dog" in a new tab, the background held until the promise is kept.
+    std::promise<void> press_held_change_all() {
+        open(find_state({"cat cat", "a cat"}));
+        make_sheet("cat", "dog");
+        std::promise<void> let_go;
+        hold_background(let_go.get_future().share());
+        press(change_all_from_sheet);
+        return let_go;
+    }
     TextCaret selection(std::uint64_t block, std::uint64_t start, std::uint64_t end) {
         return {std::nullopt, 30, {block, start}, {block, end}};
     }
@@ -273,11 +282,7 @@ TEST_F(FindSheets, ChangeAllRefusesAResultPastTheDocumentsLimits) {
 
 // Closing the sheet before the change is made does not take it back.
 TEST_F(FindSheets, ChangeAllIsMadeThoughTheSheetClosedMeanwhile) {
-    open(find_state({"cat cat", "a cat"}));
-    make_sheet("cat", "dog");
-    std::promise<void> let_go;
-    hold_background(let_go.get_future().share());
-    press(change_all_from_sheet);
+    std::promise<void> let_go = press_held_change_all();
     sheet = {};
     let_go.set_value();
     ASSERT_TRUE(gui::testing::settle_until(h.app, [&] {
@@ -293,14 +298,9 @@ TEST_F(FindSheets, ChangeAllIsMadeThoughTheSheetClosedMeanwhile) {
 TEST_F(FindSheets, ChangeAllWorksOffTheMainThreadOnTheTabItWasPressedIn) {
     for (const bool switched : {false, true}) {
         SCOPED_TRACE(switched);
-        open(find_state({"cat cat", "a cat"}));
-        make_sheet("cat", "dog");
+        std::promise<void> let_go = press_held_change_all();
         const std::size_t steps = tab().history().steps.size();
-        std::promise<void> let_go;
-        hold_background(let_go.get_future().share());
-        press(change_all_from_sheet);
-        EXPECT_EQ(state().status, "Changing\u2026");
-        press(change_all_from_sheet);  // once is enough while it is on its way
+        EXPECT_EQ(state().status, "Changing\u2026 0 %");
         EXPECT_EQ(block_text(*layout::model::find_story(tab().history().current_state().layout, 30), 0),
                   "cat cat");
         if (switched) open(find_state({"cat"}));
@@ -321,6 +321,22 @@ TEST_F(FindSheets, ChangeAllWorksOffTheMainThreadOnTheTabItWasPressedIn) {
         EXPECT_EQ(block_text(*layout::model::find_story(tab().history().current_state().layout, 30), 1),
                   "a dog");
     }
+}
+
+// A second press while the change is on its way stops it: the document stays as it was, with no step.
+TEST_F(FindSheets, ChangeAllStopsOnASecondPressWithNothingChanged) {
+    std::promise<void> let_go = press_held_change_all();
+    const std::size_t steps = tab().history().steps.size();
+    press(change_all_from_sheet);
+    EXPECT_EQ(state().status, "Stopping\u2026");
+    let_go.set_value();
+    ASSERT_TRUE(gui::testing::settle_until(h.app, [&] { return !state().changing; }));
+    EXPECT_EQ(state().status, "Change all was stopped; nothing was changed.");
+    EXPECT_EQ(tab().history().steps.size(), steps);
+    EXPECT_EQ(block_text(*layout::model::find_story(tab().history().current_state().layout, 30), 0),
+              "cat cat");
+    change_all();
+    EXPECT_EQ(state().status, "3 changes.") << "the next press changes again";
 }
 
 }  // namespace

@@ -18,7 +18,8 @@
 namespace quirel_app::editor::sheets {
 namespace {
 
-gui::AnyElement find_buttons(gui::WeakEntity<FindSheet> sheet) {
+// While a Change all is on its way, its button stops it.
+gui::AnyElement find_buttons(gui::WeakEntity<FindSheet> sheet, bool changing) {
     const auto& tools_texts = texts::current_texts<texts::ToolsTexts>();
     return gui::div()
         .flex_row()
@@ -39,7 +40,8 @@ gui::AnyElement find_buttons(gui::WeakEntity<FindSheet> sheet) {
                    .style(gui_kit::ButtonStyle::Outlined)
                    .on_click(sheet_controls::find_change_one_clicked(sheet)))
         .child(gui_kit::Button("find-change-all")
-                   .label(std::string(texts::current_texts<texts::UndoTexts>().undo_change_all))
+                   .label(std::string(changing ? texts::current_texts<texts::UiCommonCatalogue>().cancel
+                                               : texts::current_texts<texts::UndoTexts>().undo_change_all))
                    .style(gui_kit::ButtonStyle::Primary)
                    .on_click(sheet_controls::find_change_all_clicked(sheet)))
         .into_element();
@@ -78,7 +80,7 @@ gui::AnyElement find_sheet_render(FindSheet& sheet, gui::Window&, gui::Context<F
         rows.push_back(
             gui::div().id("find-status").text_size(gui::px(13)).child_text(*sheet.status).into_element());
     return wide_sheet_frame(std::string(window_texts.win_menu_find_change), std::move(rows),
-                            find_buttons(weak), app);
+                            find_buttons(weak, sheet.changing), app);
 }
 
 }  // namespace quirel_app::editor::sheets

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <utility>
 
+#include "gui/tests/settle_until.hpp"
 #include "quirel_app/editor/handlers/glyph_sheet.hpp"
 #include "quirel_app/editor/sheets/views/tests/tool_sheets_fixture.hpp"
 #include "shell/tests/temp_folder.hpp"
@@ -87,6 +89,26 @@ TEST_F(FindChange, ChangeAllPutsTheGroupBackWhileChangeTypesIt) {
     find("dog");
     ASSERT_TRUE(click("find-change-all"));
     EXPECT_EQ(texts("find-status"), "0 changes.");
+}
+
+// While Change all is on its way its button reads Cancel, and a click on it stops the change.
+TEST_F(FindChange, ChangeAllIsStoppedByItsButton) {
+    find("cat");
+    replacement("dog");
+    std::promise<void> let_go;
+    std::shared_future<void> held = let_go.get_future().share();
+    for (int i = 0; i < 8; ++i) h.app.spawn(h.app.background_spawn([held] { held.wait(); })).detach();
+    ASSERT_TRUE(click("find-change-all"));
+    EXPECT_EQ(texts("find-change-all"), "Cancel");
+    ASSERT_TRUE(click("find-change-all"));
+    EXPECT_EQ(texts("find-status"), "Stopping\u2026");
+    let_go.set_value();
+    ASSERT_TRUE(gui::testing::settle_until(h.app, [&] {
+        h.redraw();
+        return texts("find-status") == "Change all was stopped; nothing was changed.";
+    }));
+    EXPECT_EQ(texts("find-change-all"), "Change all");
+    EXPECT_EQ(paragraph_text(0), "one cat, two cat");
 }
 
 std::size_t cells_shown(gui::Window& window) {
