@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "docimport/xml_tree.hpp"
+#include "layout/idml/idml_features.hpp"
 #include "layout/idml/idml_language.hpp"
 #include "layout/idml/idml_tabs.hpp"
 #include "layout/idml/idml_xml.hpp"
@@ -142,50 +143,6 @@ std::optional<Spacing> read_word_spacing(pugi::xml_node element) {
     const auto most = clamped(element, "MaximumWordSpacing", 0.0, 1000.0);
     if (!least || !desired || !most) return std::nullopt;
     return Spacing{*least / 100.0f, *desired / 100.0f, *most / 100.0f, 0.0f, 0.0f};
-}
-
-// The OpenType features a range or style turns from how text is set without them: the program's switches
-// for discretionary ligatures, fractions and the like, its figure style and its stylistic sets. None where it
-// turns none.
-std::optional<std::vector<Feature>> read_idml_features(pugi::xml_node element) {
-    static constexpr std::array<std::pair<std::string_view, Tag>, 9> kSwitches = {{
-        {"OTFContextualAlternate", make_tag("calt")},
-        {"OTFDiscretionaryLigature", make_tag("dlig")},
-        {"OTFFraction", make_tag("frac")},
-        {"OTFHistorical", make_tag("hist")},
-        {"OTFOrdinal", make_tag("ordn")},
-        {"OTFSlashedZero", make_tag("zero")},
-        {"OTFStylisticAlternate", make_tag("salt")},
-        {"OTFSwash", make_tag("swsh")},
-        {"OTFTitling", make_tag("titl")},
-    }};
-    static constexpr std::array<std::pair<std::string_view, std::array<Tag, 2>>, 4> kFigures = {{
-        {"TabularLining", {make_tag("tnum"), make_tag("lnum")}},
-        {"ProportionalOldstyle", {make_tag("pnum"), make_tag("onum")}},
-        {"ProportionalLining", {make_tag("pnum"), make_tag("lnum")}},
-        {"TabularOldstyle", {make_tag("tnum"), make_tag("onum")}},
-    }};
-    std::vector<Feature> features;
-    for (const auto& [name, tag] : kSwitches) {
-        // Contextual alternates are on unless turned off, the others off unless turned on.
-        const bool usual = tag == make_tag("calt");
-        if (const auto on = flag_attribute(element, name); on && *on != usual) features.push_back({tag, *on});
-    }
-    if (const auto figures = idml_attribute(element, "OTFFigureStyle")) {
-        for (const auto& [name, tags] : kFigures)
-            if (*figures == name)
-                for (const Tag& tag : tags) features.push_back({tag, 1});
-    }
-    const auto sets = static_cast<std::uint32_t>(
-        std::clamp(idml_number_attribute(element, "OTFStylisticSets").value_or(0.0), 0.0, 1048575.0));
-    for (std::uint8_t set = 1; set <= 20; ++set) {
-        if ((sets >> (set - 1) & 1u) != 0)
-            features.push_back({Tag{'s', 's', static_cast<std::uint8_t>('0' + set / 10),
-                                    static_cast<std::uint8_t>('0' + set % 10)},
-                                1});
-    }
-    if (features.empty()) return std::nullopt;
-    return features;
 }
 
 }  // namespace

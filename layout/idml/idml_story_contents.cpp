@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <type_traits>
 
 #include "base/utf8.hpp"
@@ -192,7 +193,11 @@ std::string character_format(const Document& document, const TextFormat& f) {
     if (f.kerning == Kerning::Optical) out += " kerned optically";
     if (f.kerning == Kerning::None) out += " unkerned";
     if (!f.ligatures) out += " without ligatures";
-    for (const Feature& feature : f.features)
+    // By tag: the order of a list does not change how it sets the text, and a file gives its own.
+    std::vector<Feature> features = f.features;
+    std::stable_sort(features.begin(), features.end(),
+                     [](const Feature& a, const Feature& b) { return a.tag < b.tag; });
+    for (const Feature& feature : features)
         out += fmt::format(" {}={}", std::string(feature.tag.begin(), feature.tag.end()), feature.value);
     for (const Variation& variation : f.variations)
         out += fmt::format(" {} at {}", std::string(variation.axis.begin(), variation.axis.end()),

@@ -8,6 +8,7 @@
 
 #include "layout/idml/idml_cell_props.hpp"
 #include "layout/idml/idml_decor.hpp"
+#include "layout/idml/idml_features.hpp"
 #include "layout/idml/idml_item_writer.hpp"
 #include "layout/idml/idml_language.hpp"
 #include "layout/idml/idml_list_indents.hpp"
@@ -244,6 +245,7 @@ IdmlAttributes idml_character_attributes(const Document& document, const CharPro
                                                            : " KerningMethod=\"None\"";
     }
     if (props.ligatures) attributes += fmt::format(" Ligatures=\"{}\"", *props.ligatures ? "true" : "false");
+    if (props.features) attributes += idml_feature_attributes(*props.features);
     if (props.h_scale)
         attributes += fmt::format(" HorizontalScale=\"{}\"", idml_number(*props.h_scale * 100.0));
     if (props.v_scale)
@@ -456,6 +458,7 @@ std::string idml_styles_body(IdmlColorTable& table) {
     base_character.paint = c.paint;
     base_character.kerning = c.kerning;
     base_character.ligatures = c.ligatures;
+    if (!c.features.empty()) base_character.features = c.features;
     base_character.h_scale = c.h_scale;
     base_character.v_scale = c.v_scale;
     base_character.no_break = c.no_break;

@@ -278,6 +278,47 @@ TEST(IdmlRoundTrip, WeightsWidthsCapsAndLanguagesComeBack) {
     }
 }
 
+// Every OpenType switch, figure style and stylistic set the file has comes back, on a run and in a
+// character style, and so does a list that turns off what the style turns on.
+TEST(IdmlRoundTrip, OpenTypeFeaturesComeBack) {
+    Document document = made_document();
+    CharacterStyle styled;
+    styled.id = "figures";
+    styled.name = "Figures";
+    styled.props.features = std::vector<Feature>{{make_tag("tnum"), 1}, {make_tag("onum"), 1}};
+    document.styles.sheet.character_styles.push_back(styled);
+    const auto on = [](const char(&tag)[5]) { return Feature{make_tag(tag), 1}; };
+    const std::vector<std::vector<Feature>> lists = {
+        {on("dlig"), on("frac"), on("hist"), on("ordn"), on("zero"), on("salt"), on("swsh"), on("titl")},
+        {Feature{make_tag("calt"), 0}, on("ss01"), on("ss20")},
+        {on("lnum"), on("tnum")},
+        {on("pnum"), on("lnum")},
+        {on("pnum"), on("onum"), on("ss07")},
+        {on("frac")},
+    };
+    Para para;
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        layout::model::Run run = text_run(fmt::format("list {} ", i));
+        run.props->features = lists[i];
+        para.runs.push_back(run);
+    }
+    layout::model::Run in_style = text_run("in style ");
+    in_style.style = "figures";
+    para.runs.push_back(in_style);
+    in_style.text = "over style";
+    in_style.props->features = std::vector<Feature>{on("frac")};
+    para.runs.push_back(in_style);
+    document.stories.make_mut(0).make_mut().blocks.push_back(para);
+    for (int generation = 0; generation < 2; ++generation) {
+        SCOPED_TRACE(generation);
+        const auto check = check_idml_round_trip(document);
+        EXPECT_TRUE(check.has_value()) << check.error();
+        auto back = written_and_read(document);
+        ASSERT_TRUE(back);
+        document = std::move(*back);
+    }
+}
+
 // A paragraph's hyphenation settings and the lines it keeps together come back whole, and the check
 // compares them.
 TEST(IdmlRoundTrip, HyphenationAndKeepSettingsComeBack) {

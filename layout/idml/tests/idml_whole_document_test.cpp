@@ -39,14 +39,13 @@ void change_paragraph(Document& document, std::string_view text, const std::func
 }
 
 // The document without what an IDML file has no place for: cross-references, other page numbers than
-// the page's own and text variables (written as their words), OpenType features, letter spacing, a
-// paragraph's default tab stops and the cost of a hyphen.
+// the page's own and text variables (written as their words), letter spacing, a paragraph's default tab
+// stops and the cost of a hyphen.
 Document without_what_idml_lacks(Document document) {
     for (std::size_t s = 0; s < document.stories.size(); ++s) {
         const Id story = document.stories[s]->id;
         change_paragraph(document, story, "", [](Para& para) {
             std::erase_if(para.runs, [](const Run& run) { return written_as_shown(run); });
-            for (Run& run : para.runs) run.props->features.reset();
             if (para.props->spacing) para.props->spacing->letter_min = para.props->spacing->letter_max = 0.0f;
             para.props->default_tab.reset();
             if (para.props->hyphenation) para.props->hyphenation->penalty = 50.0f;
@@ -83,6 +82,12 @@ TEST(IdmlWholeDocument, TheCheckNamesEachLoss) {
                            testing::special_run(CrossRef{Anchor{"start"}, "{text}", "?"}));
          },
          "the cross-reference \"Read the site"},
+        // A feature the file has no switch for, and one of the two a figure style turns.
+        {"serif",
+         [](Para& p) {
+             run_of(p, "feature").props->features = std::vector<Feature>{{make_tag("smcp"), 1}};
+         },
+         "the character format of \"feature\" in paragraph 14"},
         {"serif",
          [](Para& p) {
              run_of(p, "feature").props->features = std::vector<Feature>{{make_tag("onum"), 1}};
@@ -112,6 +117,13 @@ TEST(IdmlWholeDocument, TheCheckNamesEachLoss) {
          "the character format of \"unkerned\" in paragraph 14"},
         {"serif", [](Para& p) { run_of(p, "ffi").props->ligatures.reset(); },
          "the character format of \"ffi\" in paragraph 14"},
+        {"serif", [](Para& p) { run_of(p, "feature").props->features.reset(); },
+         "the character format of \"feature\" in paragraph 14"},
+        {"serif",
+         [](Para& p) {
+             std::erase(*run_of(p, "feature").props->features, Feature{make_tag("ss02"), 1});
+         },
+         "the character format of \"feature\" in paragraph 14"},
         {"serif", [](Para& p) { run_of(p, "wide").props->h_scale.reset(); },
          "the character format of \"wide\" in paragraph 14"},
         {"serif", [](Para& p) { run_of(p, "tall").props->v_scale.reset(); },

@@ -73,7 +73,11 @@ inline std::vector<model::Run> every_character_format(std::uint32_t paint) {
         formatted_run("ffi", [](CharProps& p) { p.ligatures = false; }),
         formatted_run("feature",
                       [](CharProps& p) {
-                          p.features = std::vector<Feature>{{make_tag("onum"), 1}};
+                          p.features = std::vector<Feature>{{make_tag("onum"), 1},
+                                                            {make_tag("pnum"), 1},
+                                                            {make_tag("dlig"), 1},
+                                                            {make_tag("ss02"), 1},
+                                                            {make_tag("calt"), 0}};
                       }),
         formatted_run("wide", [](CharProps& p) { p.h_scale = 1.2f; }),
         formatted_run("tall", [](CharProps& p) { p.v_scale = 0.8f; }),
