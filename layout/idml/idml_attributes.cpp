@@ -256,11 +256,14 @@ ParaProps read_para_props(pugi::xml_node element) {
             settings.capitalized = *capitalized == "true";
         props.hyphenation = settings;
     }
-    // Kept with the next paragraph, whole, or with at least so many first and last lines together.
+    // Kept with the next paragraph, whole, or with at least so many first and last lines together. Lines
+    // are kept only where the switch over both is on, as the program shows them: its default style turns it
+    // off and still names two lines; a file without the switch keeps what it names.
     const auto with_next = count("KeepWithNext");
-    const auto together = idml_attribute(element, "KeepAllLinesTogether");
-    const auto first_lines = count("KeepFirstLines");
-    const auto last_lines = count("KeepLastLines");
+    const bool lines_kept = idml_attribute(element, "KeepLinesTogether") != "false";
+    const auto together = lines_kept ? idml_attribute(element, "KeepAllLinesTogether") : "false";
+    const auto first_lines = lines_kept ? count("KeepFirstLines") : std::uint8_t{1};
+    const auto last_lines = lines_kept ? count("KeepLastLines") : std::uint8_t{1};
     if ((with_next && *with_next > 0) || together || first_lines || last_lines) {
         props.keep =
             Keep{with_next.value_or(0), together == "true", last_lines.value_or(1), first_lines.value_or(1)};

@@ -175,8 +175,11 @@ IdmlAttributes idml_paragraph_attributes(const ParaProps& props) {
             h->capitalized ? "true" : "false");
     }
     if (const auto& keep = props.keep) {
+        // With the switch over the line counts on, as counts of one line keep nothing.
         attributes += fmt::format(
-            " KeepWithNext=\"{}\" KeepAllLinesTogether=\"{}\" KeepFirstLines=\"{}\" KeepLastLines=\"{}\"",
+            " KeepWithNext=\"{}\" KeepLinesTogether=\"true\" KeepAllLinesTogether=\"{}\" "
+            "KeepFirstLines=\"{}\" "
+            "KeepLastLines=\"{}\"",
             keep->with_next, keep->together ? "true" : "false", keep->orphans, keep->widows);
     }
     if (props.grid)

@@ -366,6 +366,35 @@ TEST(IdmlAttributes, ValuesAreClampedOrLeftUnset) {
     EXPECT_EQ(pb.keep->with_next, 2);
 }
 
+// The lines a paragraph keeps together count only where the switch over them is on, as the program
+// shows them; its default style turns it off and names two lines at each end. A file without the switch
+// keeps what it names.
+TEST(IdmlAttributes, LinesAreKeptTogetherOnlyWhereTheSwitchIsOn) {
+    struct Case {
+        const char* attributes;
+        std::optional<Keep> keep;
+    };
+    const Case cases[] = {
+        {"KeepLinesTogether=\"false\" KeepAllLinesTogether=\"false\" KeepFirstLines=\"2\" "
+         "KeepLastLines=\"2\"",
+         Keep{0, false, 1, 1}},
+        {"KeepLinesTogether=\"false\" KeepAllLinesTogether=\"true\" KeepWithNext=\"2\"",
+         Keep{2, false, 1, 1}},
+        {"KeepLinesTogether=\"true\" KeepAllLinesTogether=\"false\" KeepFirstLines=\"2\" "
+         "KeepLastLines=\"3\"",
+         Keep{0, false, 3, 2}},
+        {"KeepLinesTogether=\"true\" KeepAllLinesTogether=\"true\"", Keep{0, true, 1, 1}},
+        {"KeepFirstLines=\"2\" KeepLastLines=\"2\"", Keep{0, false, 2, 2}},
+        {"KeepWithNext=\"0\"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        auto tree = parse_idml_xml(std::string("<P ") + c.attributes + "/>");
+        ASSERT_TRUE(tree);
+        EXPECT_EQ(read_para_props(tree->root_element()).keep, c.keep);
+    }
+}
+
 // An IDML file sets leading on characters, a line taking the largest of its own: a paragraph takes the
 // leading most of its characters have, of their range or of their character style, and the next
 // paragraph of the same range starts again from the range's.
