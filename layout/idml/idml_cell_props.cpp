@@ -27,20 +27,24 @@ constexpr std::array<std::pair<VerticalAlign, std::string_view>, 4> kJustificati
 
 constexpr std::array<std::string_view, 4> kSides = {"Top", "Left", "Bottom", "Right"};
 
-std::string paint_attributes(IdmlColorTable& table, std::string_view name, const Paint& paint) {
+}  // namespace
+
+std::string idml_paint_attributes(IdmlColorTable& table, std::string_view name, const Paint& paint) {
     const auto [id, tint] = idml_paint_ref(table, paint);
     std::string out = fmt::format(" {}Color=\"{}\"", name, id);
     if (tint) out += fmt::format(" {}Tint=\"{}\"", name, idml_number(*tint));
     return out;
 }
 
-std::optional<Paint> paint_of(const IdmlReadState& state, pugi::xml_node cell, std::string_view name) {
+std::optional<Paint> idml_paint_of(const IdmlReadState& state, pugi::xml_node cell, std::string_view name) {
     const ColourLookup colour = lookup_idml_colour(state, idml_attribute(cell, std::string(name) + "Color"));
     if (std::holds_alternative<ColourNoPaint>(colour)) return Paint{NoPaint{}};
     if (const auto* swatch = std::get_if<std::uint64_t>(&colour))
         return Paint{Solid{SwatchRef{*swatch}, idml_tint(cell, std::string(name) + "Tint")}};
     return std::nullopt;
 }
+
+namespace {
 
 std::optional<double> length_of(pugi::xml_node cell, const std::string& name) {
     const auto value = idml_number_attribute(cell, name);
@@ -97,7 +101,7 @@ void take_unset(CellProps& props, const CellProps& under) {
 // What the element sets itself, a cell or a cell style.
 CellProps own_cell_props(const IdmlReadState& state, pugi::xml_node cell) {
     CellProps props;
-    props.fill = paint_of(state, cell, "Fill");
+    props.fill = idml_paint_of(state, cell, "Fill");
     if (auto gradient = idml_fill_gradient(state, cell)) props.fill = Paint{std::move(*gradient)};
     for (std::string_view side : kSides) {
         if (props.inset) break;
@@ -108,7 +112,7 @@ CellProps own_cell_props(const IdmlReadState& state, pugi::xml_node cell) {
             if (*justification == name) props.vertical = align;
     }
     props.stroke_width = length_of(cell, "TopEdgeStrokeWeight");
-    props.stroke = paint_of(state, cell, "TopEdgeStroke");
+    props.stroke = idml_paint_of(state, cell, "TopEdgeStroke");
     return props;
 }
 
@@ -123,7 +127,7 @@ std::string idml_cell_attributes(IdmlColorTable& table, const CellProps& look, c
         if (gradient->kind == GradientKind::Linear && std::isfinite(gradient->angle))
             out += fmt::format(" GradientFillAngle=\"{}\"", idml_number(gradient->angle));
     } else if (look.fill || read_as.fill) {
-        out += paint_attributes(table, "Fill", look.fill.value_or(NoPaint{}));
+        out += idml_paint_attributes(table, "Fill", look.fill.value_or(NoPaint{}));
     }
     const auto differs = [](const auto& value, const auto& read) { return value && value != read; };
     for (std::string_view side : kSides) {
@@ -139,22 +143,36 @@ std::string idml_cell_attributes(IdmlColorTable& table, const CellProps& look, c
         if (differs(look.stroke_width, read_as.stroke_width))
             out += fmt::format(" {}StrokeWeight=\"{}\"", edge, idml_number(*look.stroke_width));
         if (differs(look.stroke, read_as.stroke))
-            out += paint_attributes(table, edge + "Stroke", *look.stroke);
+            out += idml_paint_attributes(table, edge + "Stroke", *look.stroke);
     }
     return out;
 }
 
+namespace {
+
+// What a cell style and the styles it is based on set that `props` leaves unset.
+void take_style_chain(const IdmlReadState& state, CellProps& props, std::optional<std::string> style) {
+    for (std::size_t depth = 0; style && depth < kLongestStyleChain; ++depth) {
+        const IdmlCellStyle* found = find_idml_style(state.cell_styles, "CellStyle", *style);
+        if (!found) break;
+        take_unset(props, found->props);
+        style = found->based_on;
+    }
+}
+
+}  // namespace
+
 CellProps read_idml_cell_props(const IdmlReadState& state, pugi::xml_node cell,
                                const std::optional<std::string>& region_style) {
     CellProps props = own_cell_props(state, cell);
-    for (auto style : {idml_attribute(cell, "AppliedCellStyle"), region_style}) {
-        for (std::size_t depth = 0; style && depth < kLongestStyleChain; ++depth) {
-            const IdmlCellStyle* found = find_idml_style(state.cell_styles, "CellStyle", *style);
-            if (!found) break;
-            take_unset(props, found->props);
-            style = found->based_on;
-        }
-    }
+    take_style_chain(state, props, idml_attribute(cell, "AppliedCellStyle"));
+    take_style_chain(state, props, region_style);
+    return props;
+}
+
+CellProps idml_cell_style_props(const IdmlReadState& state, const std::optional<std::string>& style) {
+    CellProps props;
+    take_style_chain(state, props, style);
     return props;
 }
 
@@ -163,8 +181,9 @@ void alternate_idml_cells(const IdmlReadState& state, pugi::xml_node look, Table
         fills == "AlternatingRows" || fills == "AlternatingColumns") {
         const std::string_view axis = fills == "AlternatingRows" ? "Row" : "Column";
         if (const auto lines = alternation(look, table, axis, "Fill", 1.0)) {
-            const std::optional<Paint> paints[] = {paint_of(state, look, fmt::format("Start{}Fill", axis)),
-                                                   paint_of(state, look, fmt::format("End{}Fill", axis))};
+            const std::optional<Paint> paints[] = {
+                idml_paint_of(state, look, fmt::format("Start{}Fill", axis)),
+                idml_paint_of(state, look, fmt::format("End{}Fill", axis))};
             for (Cell& cell : table.cells) {
                 const auto which = lines->which(cell);
                 if (!cell.props.fill && which) cell.props.fill = paints[*which];
@@ -179,7 +198,7 @@ void alternate_idml_cells(const IdmlReadState& state, pugi::xml_node look, Table
         for (Cell& cell : table.cells) {
             const auto which = lines->which(cell);
             if (!which) continue;
-            if (!cell.props.stroke) cell.props.stroke = paint_of(state, look, names[*which]);
+            if (!cell.props.stroke) cell.props.stroke = idml_paint_of(state, look, names[*which]);
             if (!cell.props.stroke_width) cell.props.stroke_width = length_of(look, names[*which] + "Weight");
         }
     }

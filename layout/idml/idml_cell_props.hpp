@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "layout/idml/idml_colour_table.hpp"
 #include "layout/idml/idml_read_state.hpp"
@@ -16,6 +17,18 @@ namespace layout::idml {
 // the look sets them otherwise than `read_as`, what reading gives a cell without them.
 std::string idml_cell_attributes(IdmlColorTable& table, const layout::model::CellProps& look,
                                  const layout::model::CellProps& read_as);
+
+// The attributes of a paint named `name` ("Fill", "EndRowFill"): its colour and, below full, its tint.
+std::string idml_paint_attributes(IdmlColorTable& table, std::string_view name,
+                                  const layout::model::Paint& paint);
+
+// The paint of the attributes named `name`: none for the file's none, nothing without them.
+std::optional<layout::model::Paint> idml_paint_of(const IdmlReadState& state, pugi::xml_node element,
+                                                  std::string_view name);
+
+// What a cell style sets of a cell's look, with what the styles it is based on set; nothing for no style.
+layout::model::CellProps idml_cell_style_props(const IdmlReadState& state,
+                                               const std::optional<std::string>& style);
 
 // A Cell element's fill, insets, vertical justification and stroke, each where the element gives it, else
 // where its applied cell style or one that style is based on does, else the cell style its table's style

@@ -58,6 +58,8 @@ struct IdmlReadState {
     std::unordered_map<std::string, IdmlCellStyle> cell_styles;
     // Table style Self (first 200 characters) to the style.
     std::unordered_map<std::string, IdmlTableStyle> table_styles;
+    // Table style Self (first 200 characters) to the id of the document's style read from it.
+    std::unordered_map<std::string, std::string> table_style_ids;
     // The Self of each condition the document hides (first 200 characters): text of one of them is not shown.
     std::unordered_set<std::string> hidden_conditions;
     // Paragraph style id to where its paragraphs start, the style's own or the one it is based on.

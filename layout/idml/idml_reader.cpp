@@ -43,6 +43,8 @@ Document starting_document(IdmlReadState& state) {
         state.own_style_ids.emplace(idml_style_ref("ParagraphStyle", style.id), style.id);
     for (const CharacterStyle& style : sheet.character_styles)
         state.own_style_ids.emplace(idml_style_ref("CharacterStyle", style.id), style.id);
+    for (const TableStyle& style : document.styles.tables)
+        state.own_style_ids.emplace(idml_style_ref("TableStyle", style.id), style.id);
     for (const Swatch& swatch : document.swatches.swatches)
         state.standard_swatches.emplace(swatch.name, swatch.id);
     document.masters.clear();

@@ -9,9 +9,11 @@
 
 #include "layout/idml/idml_reader.hpp"
 #include "layout/idml/idml_story_contents.hpp"
+#include "layout/idml/idml_table_style_writer.hpp"
 #include "layout/idml/idml_write_format.hpp"
 #include "layout/idml/idml_writer.hpp"
 #include "layout/idml/idml_xml.hpp"
+#include "layout/model/cell_look.hpp"
 
 namespace layout::idml {
 
@@ -192,6 +194,31 @@ ItemName look_of(const layout::model::Document& document) {
     };
 }
 
+// A table style as it shows: its name, border, the looks of body and heading rows and every second row's
+// fill.
+std::string table_style_words(const layout::model::Document& document,
+                              const layout::model::TableStyle& style) {
+    return fmt::format("{} with a border of {}, body{}, heading rows{}, every second row {}", style.name,
+                       idml_number(style.border), cell_look_words(document, idml_region_look(style, false)),
+                       cell_look_words(document, idml_region_look(style, true)),
+                       style.alternate ? paint_words(document, *style.alternate) : std::string("none"));
+}
+
+// The first of the document's table styles that came back otherwise in `back`, found by its name: a file
+// keeps the names of styles, not our ids.
+std::optional<std::string> table_style_difference(const layout::model::Document& document,
+                                                  const layout::model::Document& back) {
+    for (const layout::model::TableStyle& style : document.styles.tables) {
+        const std::string before = table_style_words(document, style);
+        layout::model::Table named;
+        named.style = style.name;
+        const auto* found = layout::model::table_style_of(back.styles.tables, named);
+        const std::string after = found ? table_style_words(back, *found) : std::string("none");
+        if (before != after) return fmt::format("the table style {} came back as {}", before, after);
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> layer_names(const layout::model::Document& document) {
     std::vector<std::string> names;
     for (const layout::model::Layer& layer : document.layers) names.push_back(layer_name(layer));
@@ -316,6 +343,8 @@ std::vector<std::string> story_tables(const layout::model::Document& document) {
             const auto* table = std::get_if<layout::model::Table>(&block);
             if (!table) continue;
             std::string shown = fmt::format("table {}x{}", table->rows.size(), table->columns.size());
+            if (const auto* style = layout::model::table_style_of(document.styles.tables, *table))
+                shown += " in " + style->name;
             // Header and footer rows repeat in each frame a table runs through.
             if (table->header_rows > 0) shown += fmt::format(", {} header rows", table->header_rows);
             if (table->footer_rows > 0) shown += fmt::format(", {} footer rows", table->footer_rows);
@@ -378,6 +407,8 @@ std::expected<void, std::string> compare_idml_round_trip(const layout::model::Do
     if (const auto tables = story_tables(document), tables_back = story_tables(back); tables != tables_back)
         return std::unexpected(
             fmt::format("the tables ({}) came back as {}", joined(tables), joined(tables_back)));
+    if (auto difference = table_style_difference(document, back))
+        return std::unexpected(std::move(*difference));
     return {};
 }
 

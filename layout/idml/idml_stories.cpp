@@ -480,7 +480,16 @@ std::optional<Table> read_idml_table(IdmlReadState& state, pugi::xml_node elemen
         table.cells.push_back(std::move(cell));
     }
     alternate_idml_cells(state, look.root_element(), table);
-    table.style = "basic-table";
+    // A table of a style the file makes takes it, one of no style none; the program's own styles, and a
+    // file that names none, the basic style.
+    const auto applied = idml_attribute(element, "AppliedTableStyle");
+    const std::string* style =
+        applied ? find_idml_style(state.table_style_ids, "TableStyle", *applied) : nullptr;
+    if (style) {
+        table.style = *style;
+    } else if (applied != kNoTableStyle) {
+        table.style = "basic-table";
+    }
     table.space = 4.0;
     return table;
 }

@@ -147,24 +147,6 @@ std::string_view vertical_name(VerticalAlign vertical) {
     return ", spread out";
 }
 
-// A cell as it shows, its table's style and its own: its fill, its stroke, inset and vertical alignment
-// where they are not what a table shows when nothing sets them (from the top).
-std::string look_name(const Document& document, const CellProps& look) {
-    const compose::ResolvedCellProps unset;
-    std::string out;
-    if (const std::string fill = paint_words(document, look.fill.value_or(NoPaint{})); !fill.empty())
-        out += " filled with " + fill;
-    const double stroke_width = look.stroke_width.value_or(unset.stroke_width);
-    const std::string stroke = paint_words(document, look.stroke.value_or(unset.stroke));
-    if (stroke_width != unset.stroke_width || stroke != paint_words(document, unset.stroke))
-        out += stroke.empty() || stroke_width <= 0.0
-                   ? std::string(", unstroked")
-                   : fmt::format(", stroked {} with {}", idml_number(stroke_width), stroke);
-    if (const double inset = look.inset.value_or(unset.inset); inset != unset.inset)
-        out += fmt::format(", inset {}", idml_number(inset));
-    return out + std::string(vertical_name(look.vertical.value_or(VerticalAlign::Top)));
-}
-
 std::string_view caps_name(Caps caps) {
     switch (caps) {
         case Caps::Normal:
@@ -304,6 +286,22 @@ std::string paint_words(const Document& document, const Paint& paint) {
     return fmt::format("{} at {}", swatch ? swatch_name(*swatch) : "Black", idml_number(solid.tint));
 }
 
+std::string cell_look_words(const Document& document, const CellProps& look) {
+    const compose::ResolvedCellProps unset;
+    std::string out;
+    if (const std::string fill = paint_words(document, look.fill.value_or(NoPaint{})); !fill.empty())
+        out += " filled with " + fill;
+    const double stroke_width = look.stroke_width.value_or(unset.stroke_width);
+    const std::string stroke = paint_words(document, look.stroke.value_or(unset.stroke));
+    if (stroke_width != unset.stroke_width || stroke != paint_words(document, unset.stroke))
+        out += stroke.empty() || stroke_width <= 0.0
+                   ? std::string(", unstroked")
+                   : fmt::format(", stroked {} with {}", idml_number(stroke_width), stroke);
+    if (const double inset = look.inset.value_or(unset.inset); inset != unset.inset)
+        out += fmt::format(", inset {}", idml_number(inset));
+    return out + std::string(vertical_name(look.vertical.value_or(VerticalAlign::Top)));
+}
+
 std::string link_name(const Link& link) {
     if (const auto* url = std::get_if<UrlLink>(&link)) return url->url;
     return fmt::format("page {}", std::get<PageLink>(link).index + 1);
@@ -331,7 +329,7 @@ std::vector<ParagraphContent> story_contents(const Document& document, const Sto
                 out.push_back(paragraph_content(
                     document, shown, cell.paragraphs[p],
                     fmt::format("paragraph {} of cell {}:{}{}{} of table {}", p + 1, cell.column, cell.row,
-                                spans, look_name(document, cell_look(document.styles, table, cell)),
+                                spans, cell_look_words(document, cell_look(document.styles, table, cell)),
                                 tables)));
             }
         }

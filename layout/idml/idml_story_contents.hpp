@@ -35,6 +35,10 @@ struct ParagraphContent {
 // for no paint.
 std::string paint_words(const layout::model::Document& document, const layout::model::Paint& paint);
 
+// A cell's look as the comparisons name it: its fill, its stroke, inset and vertical alignment where they
+// are not what a table shows when nothing sets them (from the top); empty for none of them.
+std::string cell_look_words(const layout::model::Document& document, const layout::model::CellProps& look);
+
 // Where a link leads, as the comparisons name it: its address, or "page 2".
 std::string link_name(const layout::model::Link& link);
 

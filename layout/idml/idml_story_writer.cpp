@@ -13,6 +13,7 @@
 #include "layout/idml/idml_language.hpp"
 #include "layout/idml/idml_list_indents.hpp"
 #include "layout/idml/idml_lists.hpp"
+#include "layout/idml/idml_table_style_writer.hpp"
 #include "layout/idml/idml_tabs.hpp"
 #include "layout/idml/idml_write_format.hpp"
 #include "layout/model/cell_look.hpp"
@@ -89,14 +90,6 @@ std::string font_style(const FontRequest& font) {
     return word.empty() ? std::string("Italic") : word + " Italic";
 }
 
-constexpr std::string_view kReadTableStyle = "basic-table";
-
-// The styles a read document starts with.
-const Styles& reader_styles() {
-    static const Styles styles = default_styles(Setup{}).styles;
-    return styles;
-}
-
 void write_table(IdmlColorTable& table, IdmlHyperlinks& links, const ShownWords& shown, std::string& out,
                  const Table& t, const std::string& self, bool last) {
     out += fmt::format(
@@ -109,9 +102,9 @@ void write_table(IdmlColorTable& table, IdmlHyperlinks& links, const ShownWords&
     const bool overfull = t.header_rows > rows || t.footer_rows > rows - std::min(t.header_rows, rows);
     const std::uint64_t body = overfull ? 0 : rows - t.header_rows - t.footer_rows;
     out += fmt::format(
-        "<Table Self=\"{}\" HeaderRowCount=\"{}\" FooterRowCount=\"{}\" BodyRowCount=\"{}\" "
+        "<Table Self=\"{}\"{} HeaderRowCount=\"{}\" FooterRowCount=\"{}\" BodyRowCount=\"{}\" "
         "ColumnCount=\"{}\">",
-        self, header, footer, body, t.columns.size());
+        self, idml_applied_table_style(table.document, t), header, footer, body, t.columns.size());
     for (std::size_t r = 0; r < t.rows.size(); ++r) {
         out += fmt::format("<Row Self=\"{}r{}\" Name=\"{}\" SingleRowHeight=\"{}\"/>", self, r, r,
                            idml_number(t.rows[r]));
@@ -120,18 +113,11 @@ void write_table(IdmlColorTable& table, IdmlHyperlinks& links, const ShownWords&
         out += fmt::format("<Column Self=\"{}c{}\" Name=\"{}\" SingleColumnWidth=\"{}\"/>", self, c, c,
                            idml_number(t.columns[c]));
     }
-    Table as_read;
-    as_read.rows = t.rows;
-    as_read.header_rows = t.header_rows;
-    as_read.footer_rows = t.footer_rows;
-    as_read.style = std::string(kReadTableStyle);
     for (const Cell& cell : t.cells) {
-        // How the cell shows, its table style's heading or every-second-row fill too: no styles of tables or
-        // cells are written, and reading gives the table the basic style.
-        Cell plain;
-        plain.row = cell.row;
+        // How the cell shows where that is not what reading gives it, the look its table's style gives its
+        // region. Cell styles are not written.
         const std::string look = idml_cell_attributes(table, cell_look(table.document.styles, t, cell),
-                                                      cell_look(reader_styles(), as_read, plain));
+                                                      idml_styled_cell_look(table.document, t, cell));
         out +=
             fmt::format("<Cell Self=\"{0}x{1}_{2}\" Name=\"{1}:{2}\" RowSpan=\"{3}\" ColumnSpan=\"{4}\"{5}>",
                         self, cell.column, cell.row, std::max<std::uint64_t>(cell.row_span, 1),
@@ -497,7 +483,7 @@ std::string idml_styles_body(IdmlColorTable& table) {
             idml_style_ref("ParagraphStyle", style.id), escape_idml_text(style.name), next, para_attributes,
             char_attributes, properties);
     }
-    return out + "</RootParagraphStyleGroup>\n";
+    return out + "</RootParagraphStyleGroup>\n" + idml_table_style_groups(table);
 }
 
 }  // namespace layout::idml

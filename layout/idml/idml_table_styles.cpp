@@ -2,9 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "layout/idml/idml_attributes.hpp"
+#include "layout/idml/idml_cell_props.hpp"
 
 namespace layout::idml {
 
@@ -43,6 +47,74 @@ void name_style_fills(pugi::xml_node look) {
     }
 }
 
+// The attributes of a table style over those of the styles it is based on, in a tree of one Table element.
+IdmlXml style_look(const IdmlReadState& state, std::optional<std::string> style) {
+    IdmlXml look{std::make_unique<pugi::xml_document>()};
+    pugi::xml_node element = look.document->append_child("Table");
+    std::vector<const IdmlTableStyle*> chain;
+    while (style && chain.size() < kLongestStyleChain) {
+        const IdmlTableStyle* found = find_idml_style(state.table_styles, "TableStyle", *style);
+        if (!found) break;
+        chain.push_back(found);
+        style = found->based_on;
+    }
+    for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
+        for (const auto& [name, value] : (*link)->attributes)
+            set_attribute(element, name.c_str(), value.c_str());
+    }
+    name_style_fills(element);
+    return look;
+}
+
+// The region style of the look, as `idml_region_cell_style` finds it.
+std::optional<std::string> region_style(pugi::xml_node look, std::string_view region) {
+    Table shape;
+    shape.rows = {0.0, 0.0, 0.0};
+    shape.columns = {0.0, 0.0, 0.0};
+    Cell cell;
+    if (region == "Header") shape.header_rows = 1;
+    if (region == "Body") cell.row = cell.column = 1;
+    return idml_region_cell_style(look, shape, cell);
+}
+
+// Every second body row's fill, where the look alternates one row of each and skips none: the second's.
+std::optional<Paint> second_row_fill(const IdmlReadState& state, pugi::xml_node look) {
+    if (idml_attribute(look, "AlternatingFills") != "AlternatingRows") return std::nullopt;
+    for (const char* name : {"SkipFirstAlternatingFillRows", "SkipLastAlternatingFillRows"})
+        if (count_of(look, name) != 0.0) return std::nullopt;
+    if (count_of(look, "StartRowFillCount") != 1.0 || count_of(look, "EndRowFillCount") != 1.0)
+        return std::nullopt;
+    auto fill = idml_paint_of(state, look, "EndRowFill");
+    if (fill && std::holds_alternative<NoPaint>(*fill)) return std::nullopt;
+    return fill;
+}
+
+// A table style the file makes, as the document's: its body and heading rows' looks, every second row's
+// fill and its border. The program's own styles ("$ID/...") are left to the basic style.
+void add_document_table_style(IdmlReadState& state, const std::string& self, pugi::xml_node element) {
+    if (self.find("$ID/") != std::string::npos) return;
+    const IdmlXml look = style_look(state, self);
+    const pugi::xml_node shown = look.root_element();
+    TableStyle style;
+    style.id = idml_style_id(state, self);
+    style.name = cut_chars(idml_attribute(element, "Name").value_or(self), kIdLength);
+    const auto body = region_style(shown, "Body");
+    style.body = idml_cell_style_props(state, body);
+    if (const auto heading = region_style(shown, "Header"); heading != body)
+        style.header = idml_cell_style_props(state, heading);
+    style.alternate = second_row_fill(state, shown);
+    const double border = idml_number_attribute(shown, "TopBorderStrokeWeight").value_or(0.0);
+    style.border = std::clamp(border, 0.0, 1000.0);
+    state.table_style_ids[cut_chars(self, kIdLength)] = style.id;
+    auto& styles = state.document.styles.tables;
+    for (std::size_t i = 0; i < styles.size(); ++i) {
+        if (styles[i].id != style.id) continue;
+        styles.make_mut(i) = std::move(style);
+        return;
+    }
+    styles.push_back(std::move(style));
+}
+
 }  // namespace
 
 void read_idml_table_styles(IdmlReadState& state, pugi::xml_node part) {
@@ -60,24 +132,14 @@ void read_idml_table_styles(IdmlReadState& state, pugi::xml_node part) {
         style.based_on = idml_property(elements[n], "BasedOn");
         state.table_styles[cut_chars(*self, kIdLength)] = std::move(style);
     }
+    for (std::size_t n = 0; n < elements.size() && n < kMostTableStyles; ++n) {
+        if (const auto self = element_self(elements[n])) add_document_table_style(state, *self, elements[n]);
+    }
 }
 
 IdmlXml idml_table_look(const IdmlReadState& state, pugi::xml_node table) {
-    IdmlXml look{std::make_unique<pugi::xml_document>()};
-    pugi::xml_node element = look.document->append_child("Table");
-    std::vector<const IdmlTableStyle*> chain;
-    for (auto style = idml_attribute(table, "AppliedTableStyle");
-         style && chain.size() < kLongestStyleChain;) {
-        const IdmlTableStyle* found = find_idml_style(state.table_styles, "TableStyle", *style);
-        if (!found) break;
-        chain.push_back(found);
-        style = found->based_on;
-    }
-    for (auto style = chain.rbegin(); style != chain.rend(); ++style) {
-        for (const auto& [name, value] : (*style)->attributes)
-            set_attribute(element, name.c_str(), value.c_str());
-    }
-    name_style_fills(element);
+    IdmlXml look = style_look(state, idml_attribute(table, "AppliedTableStyle"));
+    pugi::xml_node element = look.root_element();
     for (pugi::xml_attribute attribute : table.attributes())
         set_attribute(element, attribute.name(), attribute.value());
     return look;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "layout/idml/idml_read_state.hpp"
 #include "layout/idml/idml_xml.hpp"
@@ -11,7 +12,11 @@
 
 namespace layout::idml {
 
-// The table styles of a styles part.
+// The file's name for a table of no style.
+inline constexpr std::string_view kNoTableStyle = "TableStyle/$ID/[No table style]";
+
+// The table styles of a styles part; those the file makes, not the program's own, become the document's
+// too, for its tables to take.
 void read_idml_table_styles(IdmlReadState& state, pugi::xml_node part);
 
 // A Table element's attributes over those of its applied table style and the styles that one is based on, in

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 
 #include "archive/zip_reader.hpp"
 #include "archive/zip_writer.hpp"
+#include "layout/idml/idml_round_trip.hpp"
 #include "layout/model/document.hpp"
 #include "layout/model/item.hpp"
 
@@ -42,6 +44,16 @@ inline std::vector<std::pair<std::string, std::string>> parts_of(const std::vect
 }
 
 // The shared corpus beside the main tree, or two levels up from a work tree.
+// What the round-trip comparison says of the document against a copy with `lose` done to it; empty where it
+// finds nothing lost.
+inline std::string loss_said(const model::Document& document,
+                             const std::function<void(model::Document&)>& lose) {
+    model::Document back = document;
+    lose(back);
+    const auto compared = compare_idml_round_trip(document, back);
+    return compared ? std::string() : compared.error();
+}
+
 inline std::filesystem::path corpus_folder() {
     const std::filesystem::path source(FOLVANE_SOURCE_DIR);
     for (const char* up : {"../shared/corpus/idml", "../../shared/corpus/idml"}) {

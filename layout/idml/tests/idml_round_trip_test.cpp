@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "layout/idml/idml_reader.hpp"
@@ -12,6 +13,7 @@
 #include "layout/model/default_document.hpp"
 #include "layout/model/item.hpp"
 #include "layout/model/page_geometry.hpp"
+#include "layout/model/tables.hpp"
 #include "layout/samples/sample_document.hpp"
 
 namespace layout::idml {
@@ -75,6 +77,20 @@ std::optional<Document> checked_and_read(const Document& document) {
     const auto check = check_idml_round_trip(document);
     EXPECT_TRUE(check.has_value()) << check.error();
     return written_and_read(document);
+}
+
+// The check passes on the document and on what reading it back gives, which `look_at` is shown and the
+// document becomes.
+void expect_kept_twice(Document& document, const std::function<void(const Document&)>& look_at = {}) {
+    for (int generation = 0; generation < 2; ++generation) {
+        SCOPED_TRACE(generation);
+        const auto check = check_idml_round_trip(document);
+        EXPECT_TRUE(check.has_value()) << check.error();
+        auto back = written_and_read(document);
+        ASSERT_TRUE(back);
+        if (look_at) look_at(*back);
+        document = std::move(*back);
+    }
 }
 
 TEST(IdmlRoundTrip, TemplatesComeBackWithPagesTextFramesAndThreads) {
@@ -167,16 +183,10 @@ TEST(IdmlRoundTrip, EveryItemKindAndTheTablesComeBack) {
     document.stories.emplace_back(std::move(story));
     document.pages = layout::model::PageList(std::vector<Page>(1));
     document.pages.make_mut(0).items = ItemList(std::move(items));
-    for (int generation = 0; generation < 2; ++generation) {
-        SCOPED_TRACE(generation);
-        const auto check = check_idml_round_trip(document);
-        EXPECT_TRUE(check.has_value()) << check.error();
-        auto back = written_and_read(document);
-        ASSERT_TRUE(back);
-        EXPECT_EQ(item_kinds(*back->pages.at(0).items), "text image shape line line group(shape line)");
-        EXPECT_EQ(story_tables(*back), std::vector<std::string>{"table 2x3"});
-        document = std::move(*back);
-    }
+    expect_kept_twice(document, [&](const Document& back) {
+        EXPECT_EQ(item_kinds(*back.pages.at(0).items), "text image shape line line group(shape line)");
+        EXPECT_EQ(story_tables(back), std::vector<std::string>{"table 2x3"});
+    });
 }
 
 Para list_item(std::string text, List list) {
@@ -222,25 +232,19 @@ const Para& paragraph_at(const Document& document, std::size_t p) {
 TEST(IdmlRoundTrip, ListsLinksFormatsAndEveryCharacterComeBack) {
     Document document = made_document();
     const Document original = document;
-    for (int generation = 0; generation < 2; ++generation) {
-        SCOPED_TRACE(generation);
-        const auto check = check_idml_round_trip(document);
-        EXPECT_TRUE(check.has_value()) << check.error();
-        auto back = written_and_read(document);
-        ASSERT_TRUE(back);
-        ASSERT_EQ(back->stories.at(0)->blocks.size(), 6u);
+    expect_kept_twice(document, [&](const Document& back) {
+        ASSERT_EQ(back.stories.at(0)->blocks.size(), 6u);
         for (std::size_t p = 1; p <= 3; ++p)
-            EXPECT_EQ(paragraph_at(*back, p).list, paragraph_at(original, p).list);
-        EXPECT_EQ(paragraph_at(*back, 0).runs.at(1).link, paragraph_at(original, 0).runs.at(1).link);
-        EXPECT_FALSE(paragraph_at(*back, 0).runs.at(0).link);
-        EXPECT_EQ(paragraph_at(*back, 4).runs.at(0).text, "Dear reader,\xE2\x80\xA8    thank you.");
-        const Para& last = paragraph_at(*back, 5);
+            EXPECT_EQ(paragraph_at(back, p).list, paragraph_at(original, p).list);
+        EXPECT_EQ(paragraph_at(back, 0).runs.at(1).link, paragraph_at(original, 0).runs.at(1).link);
+        EXPECT_FALSE(paragraph_at(back, 0).runs.at(0).link);
+        EXPECT_EQ(paragraph_at(back, 4).runs.at(0).text, "Dear reader,\xE2\x80\xA8    thank you.");
+        const Para& last = paragraph_at(back, 5);
         EXPECT_TRUE(last.runs.empty());
         EXPECT_EQ(last.style, "h2");
         EXPECT_EQ(last.props->align, Align::center());
         EXPECT_EQ(last.props->space_before, 7.0f);
-        document = std::move(*back);
-    }
+    });
 }
 
 // Every weight from thin to black, upright and italic, all small caps and languages with and without an
@@ -268,14 +272,7 @@ TEST(IdmlRoundTrip, WeightsWidthsCapsAndLanguagesComeBack) {
     small.props->caps = Caps::AllSmallCaps;
     para.runs.push_back(small);
     document.stories.make_mut(0).make_mut().blocks.push_back(para);
-    for (int generation = 0; generation < 2; ++generation) {
-        SCOPED_TRACE(generation);
-        const auto check = check_idml_round_trip(document);
-        EXPECT_TRUE(check.has_value()) << check.error();
-        auto back = written_and_read(document);
-        ASSERT_TRUE(back);
-        document = std::move(*back);
-    }
+    expect_kept_twice(document);
 }
 
 // Every OpenType switch, figure style and stylistic set the file has comes back, on a run and in a
@@ -309,14 +306,7 @@ TEST(IdmlRoundTrip, OpenTypeFeaturesComeBack) {
     in_style.props->features = std::vector<Feature>{on("frac")};
     para.runs.push_back(in_style);
     document.stories.make_mut(0).make_mut().blocks.push_back(para);
-    for (int generation = 0; generation < 2; ++generation) {
-        SCOPED_TRACE(generation);
-        const auto check = check_idml_round_trip(document);
-        EXPECT_TRUE(check.has_value()) << check.error();
-        auto back = written_and_read(document);
-        ASSERT_TRUE(back);
-        document = std::move(*back);
-    }
+    expect_kept_twice(document);
 }
 
 // A paragraph's hyphenation settings and the lines it keeps together come back whole, and the check
@@ -454,24 +444,18 @@ TEST(IdmlRoundTrip, EmptyLastParagraphsComeBackWithTheirFormat) {
     ending_with_table.blocks = {text_para("before"), table};
     place_story(document, std::move(ending_with_table), {0, 400, 300, 600});
     ASSERT_EQ(document.stories.at(0)->blocks.size(), 21u);
-    for (int generation = 0; generation < 2; ++generation) {
-        SCOPED_TRACE(generation);
-        const auto check = check_idml_round_trip(document);
-        EXPECT_TRUE(check.has_value()) << check.error();
-        auto back = written_and_read(document);
-        ASSERT_TRUE(back);
-        ASSERT_EQ(back->stories.size(), 2u);
-        const BlockList& first = back->stories.at(0)->blocks;
+    expect_kept_twice(document, [&](const Document& back) {
+        ASSERT_EQ(back.stories.size(), 2u);
+        const BlockList& first = back.stories.at(0)->blocks;
         ASSERT_EQ(first.size(), 21u);
         EXPECT_EQ(std::get<Para>(first[20]).style, "h2");
         EXPECT_EQ(std::get<Para>(first[20]).props->space_before, 7.0f);
-        const BlockList& second = back->stories.at(1)->blocks;
+        const BlockList& second = back.stories.at(1)->blocks;
         ASSERT_EQ(second.size(), 2u);
         const auto& cell_paragraphs = std::get<Table>(second[1]).cells.at(0).paragraphs;
         ASSERT_EQ(cell_paragraphs.size(), 2u);
         EXPECT_EQ(cell_paragraphs[1].style, "h2");
-        document = std::move(*back);
-    }
+    });
 }
 
 // Page numbering, the section marker, a page of its own size and ruler guides come back, over two
@@ -499,25 +483,19 @@ TEST(IdmlRoundTrip, SectionsPageSizesAndGuidesComeBack) {
         blocks.insert(blocks.begin(), head);
         story.blocks = blocks;
     }
-    for (int generation = 0; generation < 2; ++generation) {
-        SCOPED_TRACE(generation);
-        const auto check = check_idml_round_trip(document);
-        EXPECT_TRUE(check.has_value()) << check.error();
-        auto back = written_and_read(document);
-        ASSERT_TRUE(back);
-        EXPECT_EQ(back->sections, sections);
-        const auto& runs = paragraph_at(*back, 0).runs;
+    expect_kept_twice(document, [&](const Document& back) {
+        EXPECT_EQ(back.sections, sections);
+        const auto& runs = paragraph_at(back, 0).runs;
         ASSERT_EQ(runs.size(), 3u);
         EXPECT_EQ(runs[0].special, RunSpecial{SectionMarker{}});
         EXPECT_EQ(runs[2].special, RunSpecial{PageNumber{PageNumberKind::Current}});
-        ASSERT_EQ(back->pages.size(), 6u);
-        EXPECT_EQ(back->pages[2].size, (PageSize{300.0, 420.5}));
-        EXPECT_EQ(back->pages[3].size, std::nullopt);
-        EXPECT_EQ(back->pages[2].guides, guides);
-        ASSERT_FALSE(back->masters.empty());
-        EXPECT_EQ(back->masters[0].right.guides, (std::vector<Guide>{{12.0, false}}));
-        document = std::move(*back);
-    }
+        ASSERT_EQ(back.pages.size(), 6u);
+        EXPECT_EQ(back.pages[2].size, (PageSize{300.0, 420.5}));
+        EXPECT_EQ(back.pages[3].size, std::nullopt);
+        EXPECT_EQ(back.pages[2].guides, guides);
+        ASSERT_FALSE(back.masters.empty());
+        EXPECT_EQ(back.masters[0].right.guides, (std::vector<Guide>{{12.0, false}}));
+    });
 }
 
 // A single-sided document never shows a template's left side, but what the user put there comes back;
@@ -685,6 +663,82 @@ TEST(IdmlRoundTrip, CellFormatsComeBack) {
             EXPECT_EQ(shown(*back, read, read.cells[c]), shown(original, table, table.cells[c]));
         }
         document = std::move(*back);
+    }
+}
+
+// A table style, its border, body and heading looks and every second row's fill, comes back with the tables
+// that take it, over two generations, and so do a table of the basic style and one of none; the check names
+// each of them when lost.
+TEST(IdmlRoundTrip, TableStylesComeBackWithTheirTables) {
+    Document document = default_styles(layout::model::Setup{});
+    TableStyle zebra;
+    zebra.id = "zebra";
+    zebra.name = "Zebra";
+    zebra.body.inset = 6.0;
+    zebra.body.stroke_width = 1.0;
+    zebra.body.stroke = Paint{Solid{SwatchRef{3}, 1.0f}};
+    zebra.header.fill = Paint{Solid{SwatchRef{3}, 0.5f}};
+    zebra.header.vertical = VerticalAlign::Center;
+    zebra.alternate = Paint{Solid{SwatchRef{2}, 0.2f}};
+    zebra.border = 2.5;
+    document.styles.tables.push_back(zebra);
+    document.styles.tables.make_mut(0).border = 0.0;
+    const auto table_of = [](std::optional<std::string> style, std::uint64_t rows) {
+        Table table = new_table(rows, 2, 1, 80.0);
+        table.footer_rows = 1;
+        table.style = std::move(style);
+        return table;
+    };
+    Table striped = table_of("zebra", 6);
+    striped.cells[3].props.fill = Paint{Solid{SwatchRef{1}, 0.4f}};
+    striped.cells[4].props.vertical = VerticalAlign::Bottom;
+    Story story;
+    story.id = take_id(document);
+    story.blocks = {striped, text_para("between"), table_of("basic-table", 3), text_para("and"),
+                    table_of(std::nullopt, 2)};
+    place_story(document, std::move(story), {0, 0, 300, 600});
+    const Document original = document;
+    expect_kept_twice(document, [&](const Document& back) {
+        const auto& blocks = back.stories.at(0)->blocks;
+        const Table& read = std::get<Table>(blocks.at(0));
+        const TableStyle* style = table_style_of(back.styles.tables, read);
+        ASSERT_TRUE(style);
+        EXPECT_EQ(style->name, "Zebra");
+        EXPECT_EQ(style->border, 2.5);
+        EXPECT_EQ(style->alternate, zebra.alternate);
+        for (std::size_t c = 0; c < striped.cells.size(); ++c) {
+            SCOPED_TRACE(c);
+            EXPECT_EQ(shown(back, read, read.cells[c]), shown(original, striped, striped.cells[c]));
+        }
+        EXPECT_EQ(std::get<Table>(blocks.at(2)).style, "basic-table");
+        EXPECT_FALSE(std::get<Table>(blocks.at(4)).style);
+    });
+
+    const struct {
+        std::function<void(Document&)> lose;
+        std::string_view said;
+    } lost[] = {
+        {[](Document& back) { back.styles.tables.make_mut(1).border = 1.0; },
+         "the table style Zebra with a border of 2.5"},
+        {[](Document& back) { back.styles.tables.make_mut(0).border = 1.0; },
+         "the table style Basic table with a border of 0"},
+        {[](Document& back) { back.styles.tables.make_mut(1).name = "Stripes"; },
+         "the tables (table 2x2, 1 header rows, 1 footer rows, table 3x2 in Basic table, 1 header rows, 1 "
+         "footer rows, table 6x2 in Zebra"},
+        // A lost fill of the style shows on the cells first.
+        {[](Document& back) { back.styles.tables.make_mut(1).alternate.reset(); },
+         "paragraph 1 of cell 0:2 filled with Cyan"},
+        {[](Document& back) { back.styles.tables.make_mut(1).header.fill.reset(); },
+         "paragraph 1 of cell 0:0 filled with Magenta"},
+        {[](Document& back) {
+             auto& blocks = back.stories.make_mut(0).make_mut().blocks;
+             std::get<Table>(blocks.make_mut(4)).style = "basic-table";
+         },
+         "paragraph 1 of cell 0:0 of table 3 came back as paragraph 1 of cell 0:0 filled with Grey"},
+    };
+    for (const auto& c : lost) {
+        const std::string said = testing::loss_said(original, c.lose);
+        EXPECT_TRUE(!said.empty() && said.starts_with(c.said)) << c.said << ": " << said;
     }
 }
 
@@ -910,13 +964,8 @@ TEST(IdmlRoundTrip, AnchoredObjectsComeBackInTheText) {
             layout::model::Run{"", std::nullopt, {}, RunSpecial{AnchoredObject{dot}}, std::nullopt});
         story.blocks = blocks;
     }
-    for (int generation = 0; generation < 2; ++generation) {
-        SCOPED_TRACE(generation);
-        const auto check = check_idml_round_trip(document);
-        EXPECT_TRUE(check.has_value()) << check.error();
-        auto back = written_and_read(document);
-        ASSERT_TRUE(back);
-        const auto& runs = paragraph_at(*back, 0).runs;
+    expect_kept_twice(document, [&](const Document& back) {
+        const auto& runs = paragraph_at(back, 0).runs;
         ASSERT_GE(runs.size(), 3u);
         EXPECT_EQ(runs[0].text, "See ");
         const auto* object = runs[1].special ? std::get_if<AnchoredObject>(&*runs[1].special) : nullptr;
@@ -929,8 +978,7 @@ TEST(IdmlRoundTrip, AnchoredObjectsComeBackInTheText) {
         EXPECT_NEAR(box.height(), 8.0, 1e-6);
         EXPECT_TRUE(item.appearance.fill.has_value());
         EXPECT_EQ(runs[2].text, "the site");
-        document = std::move(*back);
-    }
+    });
 }
 
 // Links on page items, a group's member and a template's item come back, to a web address or a page,

@@ -8,6 +8,7 @@
 #include "layout/idml/idml_shown_words.hpp"
 #include "layout/idml/idml_writer.hpp"
 #include "layout/idml/tests/designed_document.hpp"
+#include "layout/idml/tests/idml_fixture.hpp"
 
 namespace layout::idml {
 namespace {
@@ -173,14 +174,7 @@ TEST(IdmlWholeDocument, TheCheckNamesALostFrameLinkOrRepeatedRows) {
          "the tables (table 4x3, 1 header rows, 1 footer rows, table 60x2, 1 header rows) came back as table "
          "4x3, 1 header rows, table 60x2, 1 header rows"},
     };
-    for (const auto& c : lost) {
-        SCOPED_TRACE(c.said);
-        Document back = document;
-        c.lose(back);
-        const auto compared = compare_idml_round_trip(document, back);
-        ASSERT_FALSE(compared.has_value());
-        EXPECT_EQ(compared.error(), c.said);
-    }
+    for (const auto& c : lost) EXPECT_EQ(testing::loss_said(document, c.lose), c.said);
 }
 
 // The designed document, its title and author, its layers, the look of its items, styles based on styles

@@ -274,29 +274,46 @@ TEST(IdmlStoryWriter, StoriesAndStyles) {
               " Justification=\"FullyJustified\" DropCapLines=\"0\" DropCapCharacters=\"0\"");
 }
 
-TEST(IdmlStoryWriter, CellsCarryTheFillsOfTheirTableStyle) {
+// A table names its style, which the styles part holds with the cell styles of its body and heading rows,
+// its border and every second row's fill; a cell's own fill is written over it.
+TEST(IdmlStoryWriter, TablesNameTheirStyleWhichTheStylesPartHolds) {
     Document document = default_styles(layout::model::Setup{});
     document.styles.tables.make_mut(0).alternate = Solid{SwatchRef{3}, 1.0f};
     Table table = new_table(4, 1, 1, 100);
     table.style = document.styles.tables[0].id;
+    table.cells[1].props.fill = Solid{SwatchRef{4}, 1.0f};
     Story story;
     story.id = 7;
     story.blocks = {table};
     IdmlColorTable colours{document, {}, {}};
     IdmlHyperlinks links;
     const std::string body = idml_story_body(colours, links, {}, story);
+    EXPECT_NE(body.find("<Table Self=\"st7t0\" AppliedTableStyle=\"TableStyle/basic-table\""),
+              std::string::npos)
+        << body;
     // The cell element of each row, up to its paragraphs.
     const auto cell = [&](int row) {
         const std::size_t at = body.find(fmt::format("Name=\"0:{}\"", row));
         return at == std::string::npos ? std::string() : body.substr(at, body.find('>', at) - at);
     };
+    // Rows the style fills have their fill written, as the cell shows it.
     EXPECT_NE(cell(0).find(fmt::format("FillColor=\"{}\" FillTint=\"30\"", idml_swatch_ref(document, 8))),
               std::string::npos)
         << body;
-    EXPECT_EQ(cell(1).find("FillColor"), std::string::npos) << body;
     EXPECT_NE(cell(2).find(fmt::format("FillColor=\"{}\"", idml_swatch_ref(document, 3))), std::string::npos)
         << body;
-    EXPECT_EQ(cell(3).find("FillColor"), std::string::npos) << body;
+    EXPECT_NE(cell(1).find(fmt::format("FillColor=\"{}\"", idml_swatch_ref(document, 4))), std::string::npos)
+        << body;
+    const std::string styles = idml_styles_body(colours);
+    const std::string pieces[] = {
+        fmt::format("<CellStyle Self=\"CellStyle/basic-table/header\" Name=\"Basic table header\" "
+                    "FillColor=\"{}\" FillTint=\"30\"",
+                    idml_swatch_ref(document, 8)),
+        "<TableStyle Self=\"TableStyle/basic-table\" Name=\"Basic table\" TopBorderStrokeWeight=\"1\"",
+        fmt::format("EndRowFillCount=\"1\" EndRowFillColor=\"{}\"", idml_swatch_ref(document, 3)),
+    };
+    for (const std::string& piece : pieces)
+        EXPECT_NE(styles.find(piece), std::string::npos) << piece << "\n" << styles;
 }
 
 // The text of every Content element of a written story, joined.
