@@ -108,6 +108,20 @@ gui::AnyElement dpi_row(std::uint32_t dpi, const Fields& fields, gui::App& app) 
         app);
 }
 
+// The rows of the chosen kind, then the room of every row it lacks, kept but not drawn: the sheet is as
+// tall for every kind, so the Export button stays where the pointer found it.
+void add_option_rows(std::vector<gui::AnyElement>& rows, const ExportSheetRequest& values,
+                     const Fields& fields, gui::App& app) {
+    const ExportRequest& request = values.request;
+    std::vector<gui::AnyElement> kept;
+    auto& pages = is_pdf(request.kind) || is_picture(request.kind) ? rows : kept;
+    add_page_rows(pages, values, fields, app);
+    add_pdf_rows(is_pdf(request.kind) ? rows : kept, request, fields, app);
+    (is_picture(request.kind) ? rows : kept).push_back(dpi_row(request.resolution, fields, app));
+    for (gui::AnyElement& row : kept)
+        rows.push_back(gui::div().invisible().child(std::move(row)).into_element());
+}
+
 }  // namespace
 
 gui::AnyElement export_sheet_render(ExportSheet& sheet, gui::Window&, gui::Context<ExportSheet>& cx) {
@@ -119,9 +133,7 @@ gui::AnyElement export_sheet_render(ExportSheet& sheet, gui::Window&, gui::Conte
     std::vector<gui::AnyElement> rows;
     rows.push_back(sheet_note(std::string(text.win_export_tip), app).into_element());
     rows.push_back(format_cards(request.kind, fields, app));
-    if (is_pdf(request.kind) || is_picture(request.kind)) add_page_rows(rows, sheet.fields, fields, app);
-    if (is_pdf(request.kind)) add_pdf_rows(rows, request, fields, app);
-    if (is_picture(request.kind)) rows.push_back(dpi_row(request.resolution, fields, app));
+    add_option_rows(rows, sheet.fields, fields, app);
 
     // The values as the sheet shows them; the page list is made from the range when the step runs.
     const SheetClick on_export = confirm_sheet(cx.weak_entity(), [](const ExportSheet& s, gui::App&) {

@@ -66,6 +66,26 @@ TEST_F(ExportSheetView, OpensOnTheHomePrinterCardForEveryPage) {
     EXPECT_EQ(field("export-to"), "3");
 }
 
+// The Export button stays where the pointer found it, whichever card is chosen: a kind without the
+// PDF's rows keeps their room.
+TEST_F(ExportSheetView, TheExportButtonKeepsItsPlaceFromCardToCard) {
+    for (const int mode : {0, 1}) {
+        ui::set_interface_mode(mode, h.app);
+        open_sheet(numbered_pages(1));
+        const auto button_top = [&] {
+            const gui::FrameNode* ok = node("sheet-ok");
+            return ok ? ok->bounds.top() : -1.0f;
+        };
+        const float pdf = button_top();
+        for (const char* card : {png_card, screen_card, idml_card, epub_card}) {
+            ASSERT_TRUE(click(card));
+            EXPECT_FLOAT_EQ(button_top(), pdf) << card << " in mode " << mode;
+        }
+        EXPECT_FALSE(has("export-range-0")) << "the room kept shows nothing";
+        ASSERT_TRUE(click("sheet-cancel"));
+    }
+}
+
 TEST_F(ExportSheetView, EachCardBringsItsOwnOptions) {
     ui::set_interface_mode(1, h.app);
     open_sheet(numbered_pages(1));
