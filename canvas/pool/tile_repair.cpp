@@ -27,7 +27,7 @@ std::optional<RepairingTileRenderer::Planned> RepairingTileRenderer::planned(
         !std::cmp_equal(found->second.image->width, size) ||
         !std::cmp_equal(found->second.image->height, size))
         return std::nullopt;
-    Planned plan{found->second.image, {}, found->second.moved};
+    Planned plan{found->second.image, {}, found->second.moved, found->second.above, found->second.below};
     plan.areas.reserve(found->second.areas.size());
     // With a pixel round each: a glyph's mask may land a fraction of one off its outline's box.
     for (const geometry::Rect& area : found->second.areas)
@@ -35,10 +35,20 @@ std::optional<RepairingTileRenderer::Planned> RepairingTileRenderer::planned(
     return plan;
 }
 
+layout::scene::EarlierNeighbours RepairingTileRenderer::Planned::neighbours() const {
+    const auto pixels_of = [&](const TileImage& image) {
+        return image && image->width == base->width && image->height == base->height
+                   ? std::span<const std::uint32_t>(image->pixels)
+                   : std::span<const std::uint32_t>();
+    };
+    return {pixels_of(above), pixels_of(below)};
+}
+
 double RepairingTileRenderer::pixels_to_draw(const TileRequest& request) const {
     const double whole = static_cast<double>(request.tile.size) * request.tile.size;
     const auto plan = planned(request);
-    return plan ? std::min(whole, layout::scene::redrawn_pixels(request.tile, plan->areas, plan->moved))
+    return plan ? std::min(whole, layout::scene::redrawn_pixels(request.tile, plan->areas, plan->moved,
+                                                                plan->neighbours()))
                 : whole;
 }
 
@@ -61,8 +71,9 @@ std::optional<layout::scene::TilePixels> RepairingTileRenderer::draw(
         } else
             buffer.pixels = buffers_->take(std::size_t{size} * size);
     }
-    auto tile = layout::scene::redraw_canvas_tile(drawn_->source(), request.tile, base->pixels, plan->areas,
-                                                  {}, std::move(buffer), wait, plan->moved);
+    auto tile =
+        layout::scene::redraw_canvas_tile(drawn_->source(), request.tile, base->pixels, plan->areas, {},
+                                          std::move(buffer), wait, plan->moved, plan->neighbours());
     if (tile && tile->same_as_base) {
         // The tile keeps its base, and the buffer still holds what it held: its next repair asks for it.
         if (buffers_) buffers_->give(std::move(tile->pixels), std::move(held));

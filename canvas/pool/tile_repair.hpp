@@ -12,11 +12,14 @@
 namespace canvas::pool {
 
 // An earlier rendering of a tile and where, on the canvas plane, the snapshot draws it otherwise; and the
-// lines among those areas it draws as the earlier rendering shows them, moved.
+// lines among those areas it draws as the earlier rendering shows them, moved, with the renderings of the
+// same snapshot of the tiles just above and below where the lines came from them.
 struct TileRepair {
     TileImage image;
     std::vector<geometry::Rect> areas;
     std::vector<layout::scene::MovedLines> moved = {};
+    TileImage above = nullptr;
+    TileImage below = nullptr;
 };
 using TileRepairs = std::unordered_map<TileKey, TileRepair, TileKeyHash>;
 
@@ -53,6 +56,9 @@ class RepairingTileRenderer final : public TileRenderer {
         TileImage base;
         std::vector<geometry::Rect> areas;
         std::vector<layout::scene::MovedLines> moved;
+        TileImage above;
+        TileImage below;
+        layout::scene::EarlierNeighbours neighbours() const;
     };
     std::optional<Planned> planned(const TileRequest& request) const;
     std::optional<layout::scene::TilePixels> draw(const TileRequest& request,

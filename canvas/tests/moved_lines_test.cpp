@@ -249,6 +249,100 @@ TEST(RepairingTileRenderer, CopiesMovedLinesAsAWholeRenderDrawsThem) {
     }
 }
 
+// A page of lines 13 points apart, far longer than a tile; `after`, a Return at its top: a line comes in
+// first and every other is one line lower, the last pushed off unless `all_kept`.
+std::shared_ptr<const TileSource> long_page_of_lines(const GlyphRunNode& line, double page_y, bool after,
+                                                     bool all_kept,
+                                                     std::shared_ptr<layout::scene::RasterCache> cache) {
+    PageScene page;
+    page.width = 600;
+    page.height = 1600;
+    page.bleed_box = {0, 0, 600, 1600};
+    constexpr int kLines = 100;
+    if (after) page.nodes.push_back(line_at(line, 3.5, 60.0));
+    for (int k = 0; k < (after && !all_kept ? kLines - 1 : kLines); ++k)
+        page.nodes.push_back(line_at(line, k % 7, 60.0 + (after ? k + 1 : k) * 13.0));
+    auto source = std::make_shared<TileSource>();
+    source->cache = std::move(cache);
+    source->pages.push_back(
+        {{0, page_y, 600, 1600, 0, 0}, std::make_shared<const PageScene>(std::move(page))});
+    return source;
+}
+
+// The earlier renderings a repair of the tile at `key` starts from: its own, and its neighbour's on the
+// side the lines moved from when `with_neighbour`.
+pool::TileRepair repair_from(const TileSource& before, const TileKey& key, bool up, bool with_neighbour,
+                             std::vector<Rect> areas, std::vector<layout::scene::MovedLines> moved) {
+    const auto earlier = [&](std::int32_t dy) {
+        const auto drawn = pool::SourceTileRenderer(std::make_shared<const TileSource>(before))
+                               .render(pool::tile_request({key.level, 0, key.x, key.y + dy}, 1, 512), {});
+        return std::make_shared<gui::Image>(gui::Image{512, 512, drawn->pixels});
+    };
+    pool::TileRepair repair{earlier(0), std::move(areas), std::move(moved)};
+    if (with_neighbour) (up ? repair.below : repair.above) = earlier(up ? 1 : -1);
+    return repair;
+}
+
+// A tile holding only lines a Return moved is copied from earlier renderings to the edges of the areas that
+// changed, not a column beside the lines drawn again, and comes out as a whole render draws it: it draws
+// only the rows at its edge that the tile beside held, unless given that tile's rendering too. Lines moved
+// down and up, at one pixel a point and two, on a page placed at a whole point or not, with the changes
+// found glyph by glyph (as many lines on each side) or run by run.
+TEST(RepairingTileRenderer, ATileOfMovedLinesIsCopiedToTheEdgesOfItsAreas) {
+    const auto template_page = testing::template_page_source();
+    const auto line = a_line(template_page->pages.front().scene->nodes);
+    ASSERT_TRUE(line);
+    for (const bool up : {false, true})
+        for (const bool all_kept : {false, true})
+            for (const double page_y : {0.0, 1683.78}) {
+                const std::string name =
+                    std::to_string(page_y) + (up ? " up" : " down") + (all_kept ? " all kept" : "");
+                auto before = long_page_of_lines(*line, page_y, false, all_kept, template_page->cache);
+                auto after = long_page_of_lines(*line, page_y, true, all_kept, template_page->cache);
+                if (up) std::swap(before, after);
+                std::vector<layout::scene::MovedLines> moved;
+                const auto areas = pool::changed_areas(*before, *after, everywhere, &moved);
+                ASSERT_TRUE(areas && !moved.empty()) << name;
+                int tiles = 0;
+                for (const std::int32_t level : {0, 1}) {
+                    const double s = std::ldexp(1.0, level);
+                    // The tile rows between the line come in and the last.
+                    for (auto y = std::int32_t(std::ceil((page_y + 120) * s / 512));
+                         (y + 1) * 512 <= (page_y + 1300) * s; ++y)
+                        for (std::int32_t x = 0; x <= std::floor(600 * s / 512); ++x)
+                            for (const bool with_neighbour : {false, true}) {
+                                const TileKey key{level, 0, x, y};
+                                SCOPED_TRACE(name + " tile " + std::to_string(level) + " " +
+                                             std::to_string(x) + " " + std::to_string(y) +
+                                             (with_neighbour ? " with its neighbour" : ""));
+                                pool::TileRepairs repairs;
+                                repairs[key] = repair_from(*before, key, up, with_neighbour, *areas, moved);
+                                const auto& old = repairs[key].image->pixels;
+                                const pool::RepairingTileRenderer repairing(
+                                    std::make_shared<const pool::SourceTileRenderer>(after), repairs);
+                                const auto request = pool::tile_request(key, 2, 512);
+                                // The areas as the repair takes them, cut to the rows the tile beside held.
+                                std::vector<Rect> edge_rows;
+                                for (const Rect& area : *areas) {
+                                    const Rect box = request.tile.transform.apply(area).inflated(1.0);
+                                    edge_rows.push_back({box.x0, std::max(box.y0, up ? 512 - 13.0 * s : 0.0),
+                                                         box.x1, std::min(box.y1, up ? 512 : 13.0 * s)});
+                                }
+                                EXPECT_EQ(repairing.pixels_to_draw(request),
+                                          with_neighbour
+                                              ? 0.0
+                                              : layout::scene::redrawn_pixels(request.tile, edge_rows));
+                                const auto whole = pool::SourceTileRenderer(after).render(request, {});
+                                const auto redrawn = repairing.render(request, {});
+                                ASSERT_TRUE(whole && redrawn);
+                                EXPECT_EQ(redrawn->same_as_base ? old : redrawn->pixels, whole->pixels);
+                                tiles += !redrawn->same_as_base;
+                            }
+                }
+                EXPECT_GE(tiles, 8) << name;
+            }
+}
+
 // A Return at twice the size changes more pixels of the tiles in view than a frame on two cores draws
 // itself, but nearly all of them are lines it copies from the tiles' earlier renderings: the frame after it
 // repairs every tile in view, as a whole render draws them, and leaves none to a job and a second frame.

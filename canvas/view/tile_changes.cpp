@@ -52,6 +52,20 @@ void add_changes_over(const TileKey& key, const geometry::Rect& box, std::uint32
         if (glyph.box.intersects(reached) && !pool::draws_alike(glyph, to_tile)) out.push_back(glyph.box);
 }
 
+// The rendering of the snapshot `from` of the tile `dy` rows from `key`, when the lines moved into `key`
+// were drawn there: a repair copies them from it.
+TileImage earlier_neighbour(const TileCache& cache, const TileKey& key, std::int32_t dy, std::uint64_t from,
+                            std::span<const layout::scene::MovedLines> moved, std::uint32_t tile_size) {
+    const TileKey beside{key.level, key.rotation, key.x, key.y + dy};
+    const CacheEntry* entry = cache_lookup(cache, beside);
+    if (!entry || !entry->image || entry->generation != from) return nullptr;
+    const geometry::Rect box = tile_plane_box(beside, tile_size);
+    const bool came_from_it = std::ranges::any_of(moved, [&](const layout::scene::MovedLines& lines) {
+        return (lines.dy > 0) == (dy < 0) && lines.to.translated({0.0, -lines.dy}).intersects(box);
+    });
+    return came_from_it ? entry->image : nullptr;
+}
+
 }  // namespace
 
 pool::TileRepairs tile_repairs(const TileCache& cache, const pool::TileRepairs* earlier, std::uint64_t from,
@@ -64,9 +78,14 @@ pool::TileRepairs tile_repairs(const TileCache& cache, const pool::TileRepairs* 
         if (!entry.image || entry.generation > from) continue;
         const geometry::Rect box = tile_plane_box(key, tile_size);
         pool::TileRepair repair{entry.image, {}, {}};
-        if (entry.generation == from)
+        if (entry.generation == from) {
             for (const layout::scene::MovedLines& lines : moved)
                 if (lines.to.intersects(box)) repair.moved.push_back(lines);
+            if (!repair.moved.empty()) {
+                repair.above = earlier_neighbour(cache, key, -1, from, repair.moved, tile_size);
+                repair.below = earlier_neighbour(cache, key, 1, from, repair.moved, tile_size);
+            }
+        }
         if (entry.generation < from) {
             const auto found = earlier ? earlier->find(key) : pool::TileRepairs::const_iterator{};
             if (!earlier || found == earlier->end() || found->second.image != entry.image) continue;

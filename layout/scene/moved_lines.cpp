@@ -18,6 +18,11 @@ namespace {
 // Room kept between the moved lines' box and whatever else draws: a pixel of antialiasing and mask edge
 // each way at a point a pixel, with the rounding to whole pixels.
 constexpr double kClearance = 2.0;
+// How much wider than its runs' boxes the lines' box is taken all round. A repair draws each changed run a
+// point wider and a pixel more round, rounded out to whole pixels, and copies the lines' box rounded in: at
+// a pixel a point or more, this much covers those areas' edge columns, which would be drawn again for
+// nothing beside every moved line.
+constexpr double kAreaMargin = 3.0;
 
 bool translation(const Affine& m) {
     return m.a == 1.0 && m.b == 0.0 && m.c == 0.0 && m.d == 1.0;
@@ -143,6 +148,7 @@ std::vector<MovedLines> moved_lines(const PageScene& before, const PageScene& af
         if (!one_transform || boxes.empty()) continue;
         Rect was = boxes.front();
         for (const Rect& box : boxes) was = was.united(box);
+        was = was.inflated(kAreaMargin);
         Rect is = was.translated({0.0, m.dy});
         keep_clear(was, a, from, m.count);
         keep_clear(is, b, to, m.count);

@@ -468,38 +468,64 @@ struct CopiedRows {
     std::int64_t shift = 0;
 };
 
+std::size_t base_words(std::uint32_t size) {
+    return std::size_t{size} * size;
+}
+
 // Where the rasteriser puts a glyph's origin in quarter pixels down the tile, worked out as it does.
 double quarter_row(const Affine& run, double x, double y) {
     return std::floor(((run.b * x + run.d * y) + run.f) * kMaskPhases + 0.5);
 }
 
+// Whether each of the runs' glyphs lands `shift` rows lower under `to` than under `from`, on the same phase.
+bool lands_shifted(const MovedLines& moved, const Affine& from, const Affine& to, double shift) {
+    // As a whole render of the tile composes it: one band, the page's placement, then the run's own.
+    const auto run = [&](const Affine& transform) {
+        return ((Affine::translate(0.0, 0.0) * transform) *
+                Affine::translate(moved.placement.x, moved.placement.y)) *
+               moved.transform;
+    };
+    const Affine was_run = run(from), is_run = run(to);
+    if (was_run.b != 0.0 || was_run.c != 0.0 || is_run.b != 0.0 || is_run.c != 0.0 || was_run.a != is_run.a ||
+        was_run.e != is_run.e)
+        return false;
+    for (const double y : moved.baselines) {
+        const double was = quarter_row(was_run, 0.0, y), is = quarter_row(is_run, 0.0, y + moved.dy);
+        if (!(std::fabs(was) < 4e9) || !(std::fabs(is) < 4e9) || is - was != shift * kMaskPhases)
+            return false;
+    }
+    return true;
+}
+
 // The pixels of `moved` a tile under `transform` may copy: where the move is a whole number of rows and
 // each glyph lands that many rows lower on the same phase with the same mask, inside both the place it
-// came from and the place it went to. None elsewhere.
-std::optional<CopiedRows> copied_rows(const MovedLines& moved, const Affine& transform, std::uint32_t size) {
+// came from and the place it went to; from the tile's own earlier rendering, or from a neighbour's where
+// the glyph was drawn there on the same phase. None elsewhere.
+std::optional<CopiedRows> copied_rows(const MovedLines& moved, const Affine& transform, std::uint32_t size,
+                                      const EarlierNeighbours& neighbours) {
     // Unturned and at or above a point a pixel: the clearance round the moved lines is a pixel or more.
     if (transform.b != 0.0 || transform.c != 0.0 || transform.a != transform.d || !(transform.d >= 1.0))
         return std::nullopt;
     const double shift = transform.d * moved.dy;
     if (shift == 0.0 || shift != std::round(shift) || !(std::fabs(shift) < size)) return std::nullopt;
     if (!(moved.largest_em * transform.d <= kMostCopiedEm)) return std::nullopt;
-    // As a whole render of the tile composes it: one band, the page's placement, then the run's own.
-    const Affine run = ((Affine::translate(0.0, 0.0) * transform) *
-                        Affine::translate(moved.placement.x, moved.placement.y)) *
-                       moved.transform;
-    if (run.b != 0.0 || run.c != 0.0) return std::nullopt;
-    for (const double y : moved.baselines) {
-        const double was = quarter_row(run, 0.0, y), is = quarter_row(run, 0.0, y + moved.dy);
-        if (!(std::fabs(was) < 4e9) || !(std::fabs(is) < 4e9) || is - was != shift * kMaskPhases)
-            return std::nullopt;
-    }
+    if (!lands_shifted(moved, transform, transform, shift)) return std::nullopt;
+    const double side = size;
+    // The rows the copy's sources may lie in: the tile's own, and a neighbour's on the side the lines came
+    // from when it holds their glyphs where this tile's transform, moved a side, puts them.
+    double source_y0 = 0.0, source_y1 = side;
+    if (shift > 0 && neighbours.above.size() == base_words(size) &&
+        lands_shifted(moved, Affine::translate(0.0, side) * transform, transform, shift - side))
+        source_y0 = -side;
+    if (shift < 0 && neighbours.below.size() == base_words(size) &&
+        lands_shifted(moved, Affine::translate(0.0, -side) * transform, transform, shift + side))
+        source_y1 = 2.0 * side;
     const Rect to = transform.apply(moved.to);
     const Rect from = transform.apply(moved.to.translated({0.0, -moved.dy}));
-    const double side = size;
     const Rect box{std::max(std::ceil(to.x0), 0.0),
-                   std::max({std::ceil(to.y0), std::ceil(from.y0) + shift, shift, 0.0}),
+                   std::max({std::ceil(to.y0), std::ceil(from.y0) + shift, source_y0 + shift, 0.0}),
                    std::min(std::floor(to.x1), side),
-                   std::min({std::floor(to.y1), std::floor(from.y1) + shift, side + shift, side})};
+                   std::min({std::floor(to.y1), std::floor(from.y1) + shift, source_y1 + shift, side})};
     if (!(box.x1 > box.x0) || !(box.y1 > box.y0)) return std::nullopt;
     return CopiedRows{box, static_cast<std::int64_t>(shift)};
 }
@@ -529,10 +555,11 @@ struct PlannedRepair {
 };
 
 PlannedRepair planned_repair(std::span<const Rect> areas, std::span<const MovedLines> moved,
-                             const Affine& transform, std::uint32_t size) {
+                             const Affine& transform, std::uint32_t size,
+                             const EarlierNeighbours& neighbours) {
     PlannedRepair plan{joined_pixels(areas, size), {}};
     for (const MovedLines& lines : moved) {
-        const auto copy = copied_rows(lines, transform, size);
+        const auto copy = copied_rows(lines, transform, size, neighbours);
         if (!copy) continue;
         plan.copies.push_back(*copy);
         plan.blocks = without(plan.blocks, copy->box);
@@ -548,6 +575,7 @@ struct Repair {
     const Affine& transform;
     std::uint32_t size;
     std::span<const std::uint32_t> base;
+    EarlierNeighbours neighbours;
     std::vector<const PlacedPage*> pages;
     std::optional<Rect> stale;   // the box in which the buffer is not yet the earlier rendering
     bool copy_in_parts = false;  // side by side, when large
@@ -623,9 +651,12 @@ struct Repair {
             std::copy_n(source_row(copy, x, y), width, out.data() + std::size_t{y} * size + x);
         }
     }
-    // Where in the earlier rendering the copy's row `y` comes from.
+    // Where in the earlier rendering, or a neighbour's, the copy's row `y` comes from.
     const std::uint32_t* source_row(const CopiedRows& copy, std::uint32_t x, std::uint32_t y) const {
-        return base_at(x, static_cast<std::uint32_t>(std::int64_t{y} - copy.shift));
+        const std::int64_t from = std::int64_t{y} - copy.shift, side = size;
+        if (from < 0) return neighbours.above.data() + std::size_t(from + side) * size + x;
+        if (from >= side) return neighbours.below.data() + std::size_t(from - side) * size + x;
+        return base_at(x, static_cast<std::uint32_t>(from));
     }
     std::vector<CopiedRows> copies;
 };
@@ -745,7 +776,8 @@ ChangedBox redraw_in_place(const Repair& repair, std::span<const Rect> blocks,
 std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const TileRequest& request,
                                              std::span<const std::uint32_t> base, std::span<const Rect> areas,
                                              const std::function<bool()>& is_cancelled, RepairBuffer buffer,
-                                             RepairWait wait, std::span<const MovedLines> moved) {
+                                             RepairWait wait, std::span<const MovedLines> moved,
+                                             EarlierNeighbours neighbours) {
     const std::uint32_t size = request.size;
     if (size == 0 || size > kMostSurfaceSide || base.size() != std::size_t{size} * size)
         return render_canvas_tile(source, request, is_cancelled);
@@ -757,11 +789,12 @@ std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const Til
                   request.transform,
                   size,
                   base,
+                  neighbours,
                   {},
                   buffer.stale,
                   wait == RepairWait::alone,
                   {}};
-    auto [blocks, copies] = planned_repair(areas, moved, request.transform, size);
+    auto [blocks, copies] = planned_repair(areas, moved, request.transform, size, neighbours);
     repair.copies = std::move(copies);
     double drawn = 0;
     if (!blocks.empty()) {
@@ -793,11 +826,11 @@ std::optional<TilePixels> redraw_canvas_tile(const TileSource& source, const Til
 }
 
 double redrawn_pixels(const TileRequest& request, std::span<const Rect> areas,
-                      std::span<const MovedLines> moved) {
+                      std::span<const MovedLines> moved, EarlierNeighbours neighbours) {
     const std::uint32_t size = request.size;
     if (size == 0 || size > kMostSurfaceSide) return static_cast<double>(size) * size;
     double drawn = 0;
-    for (const Rect& block : planned_repair(areas, moved, request.transform, size).blocks)
+    for (const Rect& block : planned_repair(areas, moved, request.transform, size, neighbours).blocks)
         drawn += (block.x1 - block.x0) * (block.y1 - block.y0);
     return drawn;
 }
