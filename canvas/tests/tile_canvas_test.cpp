@@ -560,6 +560,18 @@ TEST_F(FrameTest, AZoomOutLetsGoOfTheLevelsTwoAndMoreFinerThanTheView) {
     EXPECT_EQ(levels_held(), (std::set<std::int32_t>{-1, 0, 1}));
 }
 
+// Until a jump out's own tiles are in, the finer ones stand in for them: the frame is never blank.
+TEST_F(FrameTest, AJumpOutKeepsTheFinerTilesDrawnUntilItsOwnArrive) {
+    h->with([](view::TileCanvas& c, auto&) { c.viewport.zoom = 4.0; });
+    (void)h->frame();
+    (void)settle(*h, recording);
+    h->with([](view::TileCanvas& c, auto&) { c.viewport.zoom = 0.5; });
+    const view::TileFrame jumped = h->frame();
+    EXPECT_FALSE(jumped.tiles.empty());
+    (void)settle(*h, recording);
+    for (const auto& [key, entry] : canvas().cache.entries) EXPECT_LE(key.level, 0) << key.level;
+}
+
 // Beside a page, the pasteboard's tiles are all one colour: they show one image between them, counted
 // once, and every tile still shows what a render of its own draws.
 TEST_F(FrameTest, TilesOfOneColourShareOneImage) {

@@ -321,14 +321,18 @@ void drop_far_tiles(TileCanvas& canvas) {
         }
         return near.emplace_back(level, range).second;
     };
-    // A finer level holds four times the tiles of the one above it over the same view: after a zoom out,
-    // those two and more levels in would fill the budget with tiles a step of zoom in cannot reach.
-    const std::int32_t finest = tile_level(viewport.zoom, viewport.device_scale) + 1;
     drop_tiles(canvas.cache, [&](const TileKey& key) {
-        if (key.rotation != rotation || key.level > finest) return false;
+        if (key.rotation != rotation) return false;
         const std::optional<TileRange> range = near_range(key.level);
         return range && range->contains(key.x, key.y);
     });
+}
+
+void drop_finer_levels(TileCanvas& canvas) {
+    // A finer level holds four times the tiles of the one above it over the same view: after a zoom out,
+    // those two and more levels in would fill the budget with tiles a step of zoom in cannot reach.
+    const std::int32_t finest = tile_level(canvas.viewport.zoom, canvas.viewport.device_scale) + 1;
+    drop_tiles(canvas.cache, [&](const TileKey& key) { return key.level <= finest; });
 }
 
 TileFrame tile_canvas_frame(TileCanvas& canvas, gui::Window& window, gui::App& app) {
@@ -370,6 +374,8 @@ TileFrame tile_canvas_frame(TileCanvas& canvas, gui::Window& window, gui::App& a
     if (keys.range && !viewport.animation && holes_in_view(canvas, visible, keys.level))
         wait_for_tiles(canvas, visible, std::chrono::steady_clock::now() + kLongestWaitForView);
     const bool complete = keys.range.has_value() && all_current(canvas, visible);
+    // Until the view's own level is in, the finer tiles are what stands in for it.
+    if (complete) drop_finer_levels(canvas);
     // After an edit the tiles around the view, and the coarser level's, are drawn once the frame that shows
     // it is on the screen: drawn now, they would take the cores and memory that frame's own drawing needs.
     if (repaired == 0 ||

@@ -32,9 +32,12 @@ void start_tile_jobs(TileCanvas& canvas, std::span<const TileKey> keys, std::siz
 // the in-flight limit, one at least), so that the tiles of the next edit always find a thread.
 void start_later_tile_jobs(TileCanvas& canvas, const FrameKeys& keys);
 
-// Lets go of the tiles more than half a view away from the view, at every level, of those two levels or
-// more finer than the view's, and of those of another rotation: a trip through a long document, or a
-// zoom in and out again, would otherwise keep every tile it passed, up to the budget.
+// Lets go of the tiles more than half a view away from the view, at every level, and of those of another
+// rotation: a trip through a long document would otherwise keep every page it passed, up to the budget.
 void drop_far_tiles(TileCanvas& canvas);
+
+// Lets go of the tiles two levels or more finer than the view's: a zoom in and out again would otherwise
+// keep every tile it passed, up to the budget. Called once the view's own tiles are all in.
+void drop_finer_levels(TileCanvas& canvas);
 
 }  // namespace canvas::view
