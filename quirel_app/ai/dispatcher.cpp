@@ -460,32 +460,6 @@ std::optional<TextRead> text_read(const shell::ai::ToolRequest& request, gui::Ap
         });
 }
 
-// The tools whose answers read the layout of the whole book: the overset stories, the print check, every
-// frame.
-bool reads_whole_layout(const shell::ai::ToolRequest& request) {
-    const std::string_view name = request.tool ? request.tool->name : std::string_view();
-    return name == "app_status" || name == "list_stories" || name == "list_frames";
-}
-
-// Past this many slices, a book whose layout is undone faster than it is made (a user typing on) is
-// finished at once.
-constexpr int most_layout_slices = 2000;
-constexpr auto layout_slice_pause = std::chrono::milliseconds(1);
-
-// Composes some more pages of the layout in view when it was left unfinished; true while some are left.
-bool compose_layout_slice(gui::App& app) {
-    auto ai = find_ai_window(app);
-    gui::Window* window = ai ? app.window(ai->window) : nullptr;
-    if (!window) return false;
-    bool left = false;
-    (void)editor::update_editor(ai->editor.downgrade(), *window, app,
-                                [&](editor::Editor& e, gui::Window& w, editor::EditorContext& cx) {
-                                    if (const editor::DocumentTab* tab = e.current())
-                                        left = editor::compose_slice(e, tab->serial(), &w, cx);
-                                });
-    return left;
-}
-
 // Holds the mark while the check runs, and takes it away however the call ends.
 class SpellCheckMark {
   public:
@@ -509,11 +483,6 @@ CallOutcome answer_text_read(const TextRead& read) {
 
 gui::Task<CallOutcome> run_ai_tool(shell::ai::ToolRequest request, gui::App& app,
                                    std::shared_ptr<ToolsAtWork> at_work) {
-    // The rest of a book just opened takes a few hundred milliseconds to compose: reports on the whole
-    // book wait for it a slice at a time, and the window is served between slices.
-    if (reads_whole_layout(request))
-        for (int slice = 0; slice < most_layout_slices && compose_layout_slice(app); ++slice)
-            co_await app.timer(layout_slice_pause);
     // A book's text takes tens of milliseconds to gather: the window keeps drawing meanwhile.
     if (auto read = text_read(request, app)) {
         gui::Task<CallOutcome> answering =

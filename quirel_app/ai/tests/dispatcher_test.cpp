@@ -12,19 +12,16 @@
 #include "doc_format/limits.hpp"
 #include "gui/tests/settle_until.hpp"
 #include "layout/model/story_text.hpp"
-#include "layout/model/text_edit.hpp"
 #include "layout/samples/sample_document.hpp"
 #include "quirel_app/ai/ai_edits.hpp"
 #include "quirel_app/ai/app_ai_host.hpp"
 #include "quirel_app/ai/dispatcher.hpp"
 #include "quirel_app/ai/tests/argument_cases.hpp"
-#include "quirel_app/editor/commit.hpp"
 #include "quirel_app/editor/history_stepping.hpp"
 #include "quirel_app/editor/look/appearance.hpp"
 #include "quirel_app/editor/tests/editor_fixture.hpp"
 #include "quirel_app/editor/text/typing.hpp"
 #include "shell/main_window.hpp"
-#include "texts/areas/undo.hpp"
 #include "texts/language.hpp"
 
 namespace quirel_app::ai {
@@ -543,67 +540,6 @@ TEST_F(Dispatcher, TheStatusCarriesThePrintCheckAndTheMissingFonts) {
         if (finding.find("kind")->as_string() == "missing_font") ++missing_font_findings;
     }
     EXPECT_GE(missing_font_findings, families.size());
-}
-
-}  // namespace
-}  // namespace quirel_app::ai
-
-namespace quirel_app::ai {
-namespace {
-
-// Story 30 through a frame on each of 40 pages, its text filling most of them.
-doc_format::DocumentState book_state() {
-    auto state = editor::testing::sample_state();
-    model::Document& d = state.layout;
-    model::Story& story = d.stories.make_mut(0).make_mut();
-    for (int i = 0; i < 1200; ++i)
-        story.blocks.push_back(
-            editor::testing::paragraph("A line of the book, long enough to wrap in its frame."));
-    while (d.pages.size() < 40) d.pages.push_back(model::Page{});
-    for (std::size_t page = 0; page < d.pages.size(); ++page) {
-        model::Item frame;
-        frame.id = 500 + page;
-        frame.kind = model::TextFrame{30, 1, 12.0, model::VerticalAlign::Top, false, false, std::nullopt};
-        frame.bounds = {36, 36, 300, 300};
-        d.pages.make_mut(page).items.make_mut().push_back(frame);
-        story.frames.push_back(frame.id);
-    }
-    return state;
-}
-
-// After an edit the book's layout is finished a few pages at a time; a report on the whole book waits
-// for those slices, and the window is served between them, rather than composing the rest at once.
-TEST_F(Dispatcher, AReportOnTheWholeBookWaitsForItsLayoutASliceAtATime) {
-    for (const char* tool : {"app_status", "list_stories", "list_frames"}) {
-        SCOPED_TRACE(tool);
-        open(book_state());
-        (void)editor::current_layout(tab());
-        // A paragraph split at the start: every later line moves down.
-        run([](editor::Editor& e, gui::Window& w, editor::EditorContext& cx) {
-            editor::object_edit(e, w, cx, &texts::UndoTexts::undo_move, [](doc_format::DocumentState& s) {
-                model::split_paragraph(s.layout.styles.sheet.paragraph_styles,
-                                       s.layout.stories.make_mut(0).make_mut().blocks, 0, 4);
-                return editor::EditResult{};
-            });
-        });
-        ASSERT_TRUE(editor::current_layout(tab()).unfinished_from_page);
-        const shell::ai::ToolRequest request(json("{}"), "Tester", ai_bridge::find_tool(tool));
-        gui::Task<CallOutcome> answering =
-            h.app.spawn(run_ai_tool(request, h.app, std::make_shared<ToolsAtWork>()));
-        h.app.run_until_idle();
-        EXPECT_FALSE(answering.is_done()) << "the answer waits for the next slice";
-        EXPECT_TRUE(editor::current_layout(tab()).unfinished_from_page);
-        int pauses = 0;
-        for (; editor::current_layout(tab()).unfinished_from_page && pauses < 1000; ++pauses) {
-            advance(std::chrono::milliseconds(1));
-            h.app.run_until_idle();
-        }
-        EXPECT_GT(pauses, 2);
-        ASSERT_TRUE(gui::testing::settle_until(h.app, [&] { return answering.is_done(); }));
-        const CallOutcome outcome = answering.take_result();
-        const ToolResult* result = done(outcome);
-        ASSERT_TRUE(result && result->has_value());
-    }
 }
 
 }  // namespace
