@@ -259,14 +259,19 @@ ParaProps read_para_props(pugi::xml_node element) {
     // Kept with the next paragraph, whole, or with at least so many first and last lines together. Lines
     // are kept only where the switch over both is on, as the program shows them: its default style turns it
     // off and still names two lines; a file without the switch keeps what it names.
+    // A style that only turns the switch on leaves the counts to the style under it, and every default
+    // style names two.
     const auto with_next = count("KeepWithNext");
-    const bool lines_kept = idml_attribute(element, "KeepLinesTogether") != "false";
+    const auto lines_switch = idml_attribute(element, "KeepLinesTogether");
+    const bool lines_kept = lines_switch != "false";
+    const bool turned_on = lines_switch == "true";
+    const std::uint8_t unnamed_lines = turned_on ? 2 : 1;
     const auto together = lines_kept ? idml_attribute(element, "KeepAllLinesTogether") : "false";
     const auto first_lines = lines_kept ? count("KeepFirstLines") : std::uint8_t{1};
     const auto last_lines = lines_kept ? count("KeepLastLines") : std::uint8_t{1};
-    if ((with_next && *with_next > 0) || together || first_lines || last_lines) {
-        props.keep =
-            Keep{with_next.value_or(0), together == "true", last_lines.value_or(1), first_lines.value_or(1)};
+    if ((with_next && *with_next > 0) || together || first_lines || last_lines || turned_on) {
+        props.keep = Keep{with_next.value_or(0), together == "true", last_lines.value_or(unnamed_lines),
+                          first_lines.value_or(unnamed_lines)};
     }
     if (const auto grid = idml_attribute(element, "GridAlignment")) props.grid = *grid != "None";
     props.tabs = read_idml_tab_list(element);

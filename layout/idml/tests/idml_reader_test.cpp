@@ -383,7 +383,9 @@ TEST(IdmlAttributes, LinesAreKeptTogetherOnlyWhereTheSwitchIsOn) {
         {"KeepLinesTogether=\"true\" KeepAllLinesTogether=\"false\" KeepFirstLines=\"2\" "
          "KeepLastLines=\"3\"",
          Keep{0, false, 3, 2}},
-        {"KeepLinesTogether=\"true\" KeepAllLinesTogether=\"true\"", Keep{0, true, 1, 1}},
+        {"KeepLinesTogether=\"true\" KeepAllLinesTogether=\"true\"", Keep{0, true, 2, 2}},
+        {"KeepLinesTogether=\"true\"", Keep{0, false, 2, 2}},
+        {"KeepLinesTogether=\"true\" KeepFirstLines=\"3\"", Keep{0, false, 2, 3}},
         {"KeepFirstLines=\"2\" KeepLastLines=\"2\"", Keep{0, false, 2, 2}},
         {"KeepWithNext=\"0\"", std::nullopt},
     };
