@@ -78,6 +78,10 @@ bool start_thumbnail_render(Editor& editor, EditorContext& cx) {
     const std::uint64_t counter = tab->history().selection_changes;
     const StepLayout& layout = current_layout(*tab);
     std::vector<std::size_t> stale = stale_pages(*tab, layout);
+    // While keys still merge into one step, the lines they move change the pages after the caret's at
+    // nearly every key: only the current page's thumbnail follows, the others catch up once typing rests.
+    if (tab->history().merge_time)
+        std::erase_if(stale, [&](std::size_t page) { return page != tab->current_page; });
     if (stale.size() > thumbnail_batch) stale.resize(thumbnail_batch);
     PageScenes chosen;
     for (const std::size_t page : stale) chosen.emplace_back(page, layout.page_scenes[page]);

@@ -45,8 +45,9 @@ bool want_thumbnails(DocumentTab& tab, std::size_t first, std::size_t end);
 bool thumbnails_current(const DocumentTab& tab);
 
 // Starts a render of up to thumbnail_batch of the wanted pages and the current page whose thumbnail does
-// not show their current scene, nearest the current page first; none while one runs, a page template is
-// edited or a pointer gesture runs. True when one started.
+// not show their current scene, nearest the current page first; of the current page alone while typed
+// keys still merge into one step; none while one runs, a page template is edited or a pointer gesture
+// runs. True when one started.
 bool start_thumbnail_render(Editor& editor, EditorContext& cx);
 
 // Keeps the results under the counter the render started with and drops pages past the document's end.

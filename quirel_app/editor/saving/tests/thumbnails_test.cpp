@@ -93,6 +93,35 @@ TEST_F(Thumbnails, OnlyThePagesWantedAreKeptAndFarOnesMadeAgainWhenWantedBack) {
     EXPECT_TRUE(thumbnails_current(tab()));
 }
 
+// While keys still merge into one step, only the current page's thumbnail is made again; the other
+// pages the keys changed are made once typing rests.
+TEST_F(Thumbnails, WhileTypingOnlyTheCurrentPageIsMadeAgain) {
+    open_blank(200, 200, 3);
+    run([&](Editor& e, gui::Window&, EditorContext&) { return want_thumbnails(*e.current(), 0, 3); });
+    ASSERT_TRUE(render());
+    ASSERT_EQ(tab().current_page, 0u);
+    const auto picture = [&](std::size_t page) { return tab().thumbnails.at(page).picture; };
+    const auto first = picture(0), third = picture(2);
+    run([](Editor& e, gui::Window& w, EditorContext& cx) {
+        object_edit(e, w, cx, &texts::UndoTexts::undo_move, [](doc_format::DocumentState& s) -> EditResult {
+            s.layout.pages.make_mut(0).items.make_mut().push_back(testing::shape(900));
+            s.layout.pages.make_mut(2).items.make_mut().push_back(testing::shape(901));
+            return {};
+        });
+        // As a key typed just now leaves it.
+        e.current()->history().merge_time = cx.app().now();
+    });
+    ASSERT_TRUE(render());
+    EXPECT_NE(picture(0), first);
+    EXPECT_EQ(picture(2), third);
+    EXPECT_FALSE(render());
+
+    run([](Editor& e, gui::Window&, EditorContext&) { e.current()->history().merge_time.reset(); });
+    ASSERT_TRUE(render());
+    EXPECT_NE(picture(2), third);
+    EXPECT_TRUE(thumbnails_current(tab()));
+}
+
 }  // namespace
 }  // namespace quirel_app::editor
 
