@@ -396,13 +396,14 @@ std::vector<SceneItem> scene_items(const Scene& scene, PixelRect frame, GlyphMas
 
 std::vector<SceneItem> scene_items(const Scene& scene, PixelRect frame, GlyphMasks& glyphs,
                                    const cairo_font_options_t* options, std::span<SceneSpan> spans,
-                                   const std::vector<SceneItem>& before) {
+                                   const std::vector<SceneItem>& before, std::vector<SceneItem> reused) {
     struct Clip {
         std::uint64_t key;
         PixelRect area;
     };
     std::vector<Clip> clips{{Hasher().value(), frame}};
-    std::vector<SceneItem> items;
+    std::vector<SceneItem> items = std::move(reused);
+    items.clear();
     const auto& primitives = scene.primitives;
     std::size_t next_span = 0;
     std::vector<SceneSpan*> open;  // spans begun and not yet ended, the innermost last
@@ -553,7 +554,8 @@ std::vector<PixelRect> FrameDamage::next(std::vector<SceneItem> items, PixelRect
     } else {
         rects.assign(1, frame);
     }
-    items_ = std::move(items);
+    spent_ = std::exchange(items_, std::move(items));
+    spent_.clear();
     frame_ = frame;
     scale_ = scale;
     drawn_ = true;

@@ -64,10 +64,11 @@ struct SceneSpan {
 };
 
 // The same, taking the items of spans moved from the last frame (`before` holds that frame's items)
-// as they were. `spans` is ordered by first primitive, the outer of two that start together first.
+// as they were. `spans` is ordered by first primitive, the outer of two that start together first. The
+// items are made in `reused`'s memory, so that a frame reuses what an earlier one spent.
 std::vector<SceneItem> scene_items(const Scene& scene, PixelRect frame, GlyphMasks& glyphs,
                                    const cairo_font_options_t* options, std::span<SceneSpan> spans,
-                                   const std::vector<SceneItem>& before);
+                                   const std::vector<SceneItem>& before, std::vector<SceneItem> reused = {});
 
 // The rectangles of the frame whose pixels can differ between a frame drawn from `before` and one
 // drawn from `after`: the extents of the items either has that the other lacks in the same order.
@@ -82,10 +83,13 @@ class FrameDamage {
     std::vector<PixelRect> next(std::vector<SceneItem> items, PixelRect frame, float scale);
     // The items of the frame last given to next().
     const std::vector<SceneItem>& items() const { return items_; }
+    // The list of the frame before, emptied, for the next frame's items to be made in.
+    std::vector<SceneItem> take_spent() { return std::exchange(spent_, {}); }
     void forget() { drawn_ = false; }
 
   private:
     std::vector<SceneItem> items_;
+    std::vector<SceneItem> spent_;
     PixelRect frame_;
     float scale_ = 0;
     bool drawn_ = false;

@@ -367,7 +367,8 @@ void Window::draw_damage() {
     std::vector<SceneSpan> spans;
     spans.reserve(order.size());
     for (std::size_t i : order) spans.push_back(scene_spans_[i]);
-    auto items = scene_items(scene_, frame, mask_cache_.glyphs(), options, spans, damage_.items());
+    auto items = scene_items(scene_, frame, mask_cache_.glyphs(), options, spans, damage_.items(),
+                             damage_.take_spent());
     cairo_font_options_destroy(options);
     for (std::size_t k = 0; k < order.size(); ++k) {
         const SceneSpan& span = spans[k];

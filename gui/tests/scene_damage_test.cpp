@@ -144,8 +144,9 @@ class DamagedFrame {
             surface_ = frame_of(frame);
             frame_ = frame;
         }
-        std::vector<PixelRect> rects =
-            damage.next(scene_items(s, frame_, masks.glyphs(), options_), frame_, scale);
+        // Made in the spent list of the frame before, as a window makes them.
+        std::vector<PixelRect> rects = damage.next(
+            scene_items(s, frame_, masks.glyphs(), options_, {}, {}, damage.take_spent()), frame_, scale);
         rasterize_region(s, damage.items(), rects, surface_, clear_, &masks);
         return rects;
     }
