@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "doc_format/limits.hpp"
-#include "quirel_app/editor/find/change_all_caret.hpp"
 #include "quirel_app/editor/find/story_slices.hpp"
 #include "quirel_app/editor/story_change.hpp"
 
@@ -23,7 +22,7 @@ std::optional<ChangeAllJob> take_change_all_job(Editor& editor, std::string_view
                         std::string(find),
                         std::string(replacement),
                         options,
-                        tab->caret,
+                        std::exchange(tab->caret, std::nullopt),
                         nullptr};
 }
 
@@ -109,16 +108,13 @@ ChangeAllResult change_all_stories(const ChangeAllJob& job) {
     if (job.blocks + measured->new_paragraphs > doc_format::max_blocks ||
         measured->added_chars > most_added_chars)
         return std::unexpected(ChangeAllFailure::too_large);
-    ChangedStories changed{job.stories, 0, std::nullopt};
+    ChangedStories changed{job.stories, 0};
     if (measured->matches == 0) return changed;
     const auto count = measured->matches < layout::model::kMostMatches
                            ? replace(job, slices, changed.stories)
                            : replace_at_once(job, changed.stories);
     if (!count) return std::unexpected(count.error());
     changed.count = *count;
-    if (job.caret)
-        changed.caret = caret_after_change_all(*job.caret, job.stories, changed.stories, job.find,
-                                               job.replacement, job.options);
     (void)going_on(job, 1, 1);
     return changed;
 }
@@ -132,13 +128,6 @@ std::expected<std::uint64_t, ChangeAllFailure> commit_change_all(Editor& editor,
     if (!tab || !state || tab->serial() != job.serial || !same_stories(state->layout.stories, job.stories))
         return std::unexpected(ChangeAllFailure::document_changed);
     if (changed->count == 0) return 0;
-    // Moved while the change was made, the caret is only kept within the text.
-    std::optional<TextCaret> caret = tab->caret == job.caret ? std::move(changed->caret)
-                                     : tab->caret            ? caret_within(*tab->caret, changed->stories)
-                                                             : std::nullopt;
-    // Taken away during the commit, so that Redo goes to where the change ends, as after any edit away
-    // from the caret.
-    editor.current()->caret.reset();
     story_text_edit(
         editor, window, cx, std::move(label),
         [&](doc_format::DocumentState& s) -> EditResult {
@@ -146,7 +135,6 @@ std::expected<std::uint64_t, ChangeAllFailure> commit_change_all(Editor& editor,
             return {};
         },
         job.caret);
-    editor.current()->caret = std::move(caret);
     return changed->count;
 }
 

@@ -38,18 +38,17 @@ struct ChangeAllJob {
     std::string find;
     std::string replacement;
     layout::model::FindOptions options;
-    std::optional<TextCaret> caret;               // for Undo to put back, and to be moved with the text
+    std::optional<TextCaret> caret;               // taken away, for Undo to put back
     std::shared_ptr<ChangeAllProgress> progress;  // none: neither told nor stopped
 };
 
 struct ChangedStories {
     layout::model::StoryList stories;
     std::uint64_t count = 0;
-    std::optional<TextCaret> caret;  // the job's, on the text it stood at
 };
 using ChangeAllResult = std::expected<ChangedStories, ChangeAllFailure>;
 
-// Copies what the change reads; none without a document in view.
+// Takes the caret away and copies what the change reads; none without a document in view.
 std::optional<ChangeAllJob> take_change_all_job(Editor& editor, std::string_view find,
                                                 std::string_view replacement,
                                                 const layout::model::FindOptions& options);
@@ -61,8 +60,7 @@ std::optional<ChangeAllJob> take_change_all_job(Editor& editor, std::string_view
 ChangeAllResult change_all_stories(const ChangeAllJob& job);
 
 // Commits the changed stories as one step labelled `label` while the tab in view still holds the stories
-// the job was taken from; no step when nothing matched. The caret stays on the text it stood at. The count
-// replaced.
+// the job was taken from; no step when nothing matched. The count replaced.
 std::expected<std::uint64_t, ChangeAllFailure> commit_change_all(Editor& editor, const ChangeAllJob& job,
                                                                  ChangeAllResult changed, EditLabel label,
                                                                  gui::Window& window, EditorContext& cx);

@@ -210,44 +210,11 @@ TEST_F(FindSheets, ChangeAllCountsAndAddsNoStepForNoMatch) {
         change_all();
         EXPECT_EQ(state().status, c.status);
         EXPECT_EQ(tab().history().steps.size(), steps + c.added);
-        EXPECT_TRUE(tab().caret) << "the caret stays in every case";
+        EXPECT_FALSE(tab().caret) << "the caret is gone in every case";
     }
     const auto* story = layout::model::find_story(tab().history().current_state().layout, 30);
     EXPECT_EQ(block_text(*story, 0), "dog dog");
     EXPECT_EQ(block_text(*story, 1), "dog");
-}
-
-// The caret stays on the text it stood at, moved by what was replaced before it, and typing goes on
-// there.
-TEST_F(FindSheets, ChangeAllKeepsTheCaretOnTheTextItStoodAt) {
-    const struct {
-        const char* what;
-        const char* find;
-        const char* replacement;
-        bool pattern;
-        TextCaret before;
-        TextCaret after;
-    } cases[] = {
-        {"after a match", "cat", "lion", false, selection(0, 8, 8), selection(0, 9, 9)},
-        {"a paragraph down", "cat", "lion", false, selection(1, 5, 5), selection(1, 6, 6)},
-        {"inside a match", "cat", "lion", false, selection(0, 5, 5), selection(0, 8, 8)},
-        {"a match selected", "cat", "lion", false, selection(0, 12, 15), selection(0, 13, 17)},
-        {"before any match", "cat", "lion", false, selection(0, 2, 2), selection(0, 2, 2)},
-        {"filled from groups", "c(a)t", "$1$1", true, selection(1, 5, 5), selection(1, 4, 4)},
-        {"after added paragraphs", "cat", "x\ny", false, selection(1, 5, 5), selection(4, 3, 3)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        open(find_state({"one cat two cat", "cat three"}));
-        make_sheet(c.find, c.replacement);
-        sheet.update(h.app, [&](FindSheet& s, FindSheetContext&) { s.regular_expression = c.pattern; });
-        tab().caret = c.before;
-        change_all();
-        ASSERT_EQ(tab().caret, c.after);
-        run([](Editor& e, gui::Window& w, EditorContext& cx) { text::insert_text_at_caret(e, "|", w, cx); });
-        const auto* story = layout::model::find_story(tab().history().current_state().layout, 30);
-        EXPECT_EQ(block_text(*story, c.after.head.paragraph).substr(c.after.anchor.offset, 1), "|");
-    }
 }
 
 // A change whose result the document could not hold is refused before anything changes: more paragraphs
