@@ -89,6 +89,30 @@ double below_wraps(const TextRegion& region, double x0, double x1, double y, dou
     return y;
 }
 
+// The wraps a table `width` wide meets in the regions it may run through.
+struct TableWraps {
+    const TableWork& t;
+    const std::vector<std::uint64_t>& groups;
+    const std::vector<text_engine::ColumnRect>& rects;
+    const std::vector<TextRegion>& regions;
+    double width;
+
+    // Where `row` goes in region `at` from `y` down: below the wraps that its rows, spanned together, run
+    // into.
+    double clear(std::size_t at, double y, std::size_t row) const {
+        if (groups[row] == 0 || at >= regions.size()) return y;
+        return below_wraps(regions[at], rects[at].x0, rects[at].x0 + width, y,
+                           rows_height(t, row, groups[row]));
+    }
+
+    // Whether a region after `at`, empty, holds `needed` from `row` on below its wraps.
+    bool later_region_holds(std::size_t at, std::size_t row, double needed) const {
+        for (std::size_t r = at + 1; r < rects.size(); ++r)
+            if (clear(r, rects[r].top, row) + needed <= rects[r].bottom + 0.01) return true;
+        return false;
+    }
+};
+
 // Positions every cell that begins in `row`; the cell lines were laid out from (0, 0).
 void place_table_row(TableWork& t, std::uint64_t row, std::uint64_t frame, double x, double y,
                      std::vector<CellLayout>& out) {
@@ -214,12 +238,8 @@ bool layout_table(LayoutContext& context, const FlowArguments& args, std::uint64
             {rects[region].frame, rects[region].x0, fragment_top, rects[region].x0 + table_width, y});
     };
     const std::vector<std::uint64_t> groups = span_groups(t);
-    // Where `row` goes in this region: below the wraps that its rows, spanned together, run into.
-    auto clear_y = [&](std::size_t row) {
-        if (groups[row] == 0 || region >= regions.size()) return y;
-        const double x0 = rects[region].x0;
-        return below_wraps(regions[region], x0, x0 + table_width, y, rows_height(t, row, groups[row]));
-    };
+    const TableWraps wraps{t, groups, rects, regions, table_width};
+    auto clear_y = [&](std::size_t row) { return wraps.clear(region, y, row); };
     auto place = [&](std::size_t row) {
         const double clear = clear_y(row);
         if (clear > y) {
@@ -248,8 +268,12 @@ bool layout_table(LayoutContext& context, const FlowArguments& args, std::uint64
             ++row;
             continue;
         }
-        const bool below_text = std::isfinite(bottom) && clear > rects[region].top + 0.01;
-        if (placed_here || below_text) {
+        const bool below_text = std::isfinite(bottom) && y > rects[region].top + 0.01;
+        // With nothing placed here, moving on helps only if a later region holds the row below its wraps,
+        // with the headers above it and the footers after it; else it is placed anyway, as a tall row is.
+        const double needed = t.heights[row] + (body ? rows_height(t, 0, header) + footer_height : 0.0);
+        const bool wrap_in_the_way = clear > y && wraps.later_region_holds(region, row, needed);
+        if (placed_here || below_text || wrap_in_the_way) {
             if (placed_here) close_fragment();
             if (region + 1 >= rects.size()) {
                 overset = true;

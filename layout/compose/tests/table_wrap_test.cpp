@@ -23,6 +23,8 @@ struct Setup {
     std::optional<model::Item> picture;
     bool second_frame = false;
     bool first_cell_spans_two_rows = false;
+    std::optional<model::Item> second_page_picture = std::nullopt;
+    double second_row = kRow;
 };
 
 // A paragraph, a table 200 wide of four 30 pt rows and two columns, and a paragraph, in a 300 × 400
@@ -34,11 +36,14 @@ model::Document table_document(const Setup& setup) {
     doc.pages.push_back(page_of(std::move(items)));
     std::vector<model::Id> frames{1};
     if (setup.second_frame) {
-        doc.pages.push_back(page_of({text_frame(2, kStory, {0, 0, 300, 400})}));
+        std::vector<model::Item> second{text_frame(2, kStory, {0, 0, 300, 400})};
+        if (setup.second_page_picture) second.push_back(*setup.second_page_picture);
+        doc.pages.push_back(page_of(std::move(second)));
         frames.push_back(2);
     }
     model::Table table = model::new_table(4, 2, 0, 200);
     table.rows.assign(4, kRow);
+    table.rows[1] = setup.second_row;
     if (setup.first_cell_spans_two_rows) {
         std::erase_if(table.cells, [](const model::Cell& c) { return c.row == 1 && c.column == 0; });
         table.cells.front().row_span = 2;
@@ -141,6 +146,28 @@ TEST(TableWrap, ARowWithNoRoomBelowThePictureGoesToTheNextFrame) {
     ASSERT_EQ(table.fragments.size(), 1u);
     EXPECT_EQ(table.fragments[0].frame, 1u);
     EXPECT_FALSE(story.overset);
+}
+
+// A row that fits below the picture in no frame is placed anyway below the last frame's picture,
+// running past its bottom, as a row taller than an empty column is; it is not lost to overset.
+TEST(TableWrap, ARowThatFitsBelowThePictureInNoFrameIsPlacedAnyway) {
+    const double top = plain_table_top();
+    const double picture_bottom = 200.0;
+    for (const double second_row : {250.0, 450.0}) {
+        struct Setup setup {
+            picture({0, top + kRow + 10, 100, 395}), true
+        };
+        setup.second_page_picture = testing::wrapped_picture(kPicture + 1, {0, 0, 100, picture_bottom}, {});
+        setup.second_row = second_row;
+        const auto story = compose(table_document(setup));
+        std::vector<double> second_row_tops;
+        for (const CellLayout& cell : story.table_layouts.at(0).cells) {
+            if (cell.row != 1) continue;
+            EXPECT_EQ(cell.frame, 1u) << second_row;
+            second_row_tops.push_back(cell.top);
+        }
+        EXPECT_EQ(second_row_tops, std::vector<double>(2, picture_bottom)) << second_row;
+    }
 }
 
 }  // namespace
