@@ -47,6 +47,16 @@ double rows_height(const TableWork& t, std::uint64_t row, std::uint64_t span) {
     return h;
 }
 
+// The column offsets and row heights the table asks for, within sane bounds; cells may grow the rows.
+TableWork sized_work(const model::Table& table, std::size_t rows, std::size_t columns) {
+    TableWork t;
+    t.offsets.push_back(0.0);
+    for (std::size_t c = 0; c < columns; ++c)
+        t.offsets.push_back(t.offsets.back() + clamp_safe(table.columns[c], 1.0, 100000.0));
+    for (std::size_t r = 0; r < rows; ++r) t.heights.push_back(clamp_safe(table.rows[r], 1.0, 100000.0));
+    return t;
+}
+
 // How many rows, from each row on, its cells' row spans hold together; 0 for a row that a cell
 // spanning from an earlier row reaches into.
 std::vector<std::uint64_t> span_groups(const TableWork& t) {
@@ -103,6 +113,12 @@ struct TableWraps {
         if (groups[row] == 0 || at >= regions.size()) return y;
         return below_wraps(regions[at], rects[at].x0, rects[at].x0 + width, y,
                            rows_height(t, row, groups[row]));
+    }
+
+    // Whether a band `height` high from `y` down in region `at` meets no wrap.
+    bool band_clear(std::size_t at, double y, double height) const {
+        return height <= 0.0 || at >= regions.size() ||
+               below_wraps(regions[at], rects[at].x0, rects[at].x0 + width, y, height) <= y;
     }
 
     // Whether a region after `at`, empty, holds `needed` from `row` on below its wraps.
@@ -200,13 +216,9 @@ bool layout_table(LayoutContext& context, const FlowArguments& args, std::uint64
     const model::Table& table = std::get<model::Table>((*args.blocks)[block]);
     const model::Document& document = *args.document;
     const auto& rects = *args.regions;
-    TableWork t;
     const std::size_t columns = std::min<std::size_t>(table.columns.size(), 1000);
     const std::size_t rows = std::min<std::size_t>(table.rows.size(), 10000);
-    t.offsets.push_back(0.0);
-    for (std::size_t c = 0; c < columns; ++c)
-        t.offsets.push_back(t.offsets.back() + clamp_safe(table.columns[c], 1.0, 100000.0));
-    for (std::size_t r = 0; r < rows; ++r) t.heights.push_back(clamp_safe(table.rows[r], 1.0, 100000.0));
+    TableWork t = sized_work(table, rows, columns);
     const std::size_t header = std::min<std::size_t>(table.header_rows, rows);
     const std::size_t footer = std::min<std::size_t>(table.footer_rows, rows - header);
     const std::size_t body_end = rows - footer;
@@ -226,8 +238,7 @@ bool layout_table(LayoutContext& context, const FlowArguments& args, std::uint64
                    : cursor.y + space + std::max(static_cast<double>(cursor.carried_space), 0.0) + 4.0;
     const LayoutCursor start = cursor;
     const double table_width = t.offsets.back();
-    double footer_height = 0.0;
-    for (std::size_t r = body_end; r < rows; ++r) footer_height += t.heights[r];
+    const double footer_height = rows_height(t, body_end, footer);
 
     double fragment_top = y;
     bool placed_here = false;
@@ -261,7 +272,10 @@ bool layout_table(LayoutContext& context, const FlowArguments& args, std::uint64
         const bool body = row >= header;
         const double bottom = rects[region].bottom;
         const double clear = clear_y(row);
-        const bool fits = clear + t.heights[row] + (body ? footer_height : 0.0) <= bottom + 0.01;
+        // The footers go right after a body row, so the band they take there must be free of wraps too.
+        const bool footers_clear = !body || wraps.band_clear(region, clear + t.heights[row], footer_height);
+        const bool fits =
+            footers_clear && clear + t.heights[row] + (body ? footer_height : 0.0) <= bottom + 0.01;
         if (fits) {
             place(row);
             body_here |= body;
@@ -272,7 +286,8 @@ bool layout_table(LayoutContext& context, const FlowArguments& args, std::uint64
         // With nothing placed here, moving on helps only if a later region holds the row below its wraps,
         // with the headers above it and the footers after it; else it is placed anyway, as a tall row is.
         const double needed = t.heights[row] + (body ? rows_height(t, 0, header) + footer_height : 0.0);
-        const bool wrap_in_the_way = clear > y && wraps.later_region_holds(region, row, needed);
+        const bool wrap_in_the_way =
+            (clear > y || !footers_clear) && wraps.later_region_holds(region, row, needed);
         if (placed_here || below_text || wrap_in_the_way) {
             if (placed_here) close_fragment();
             if (region + 1 >= rects.size()) {

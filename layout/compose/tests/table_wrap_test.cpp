@@ -25,6 +25,7 @@ struct Setup {
     bool first_cell_spans_two_rows = false;
     std::optional<model::Item> second_page_picture = std::nullopt;
     double second_row = kRow;
+    std::uint64_t footer_rows = 0;
 };
 
 // A paragraph, a table 200 wide of four 30 pt rows and two columns, and a paragraph, in a 300 × 400
@@ -44,6 +45,7 @@ model::Document table_document(const Setup& setup) {
     model::Table table = model::new_table(4, 2, 0, 200);
     table.rows.assign(4, kRow);
     table.rows[1] = setup.second_row;
+    table.footer_rows = setup.footer_rows;
     if (setup.first_cell_spans_two_rows) {
         std::erase_if(table.cells, [](const model::Cell& c) { return c.row == 1 && c.column == 0; });
         table.cells.front().row_span = 2;
@@ -168,6 +170,26 @@ TEST(TableWrap, ARowThatFitsBelowThePictureInNoFrameIsPlacedAnyway) {
         }
         EXPECT_EQ(second_row_tops, std::vector<double>(2, picture_bottom)) << second_row;
     }
+}
+
+// A body row whose footer would run into the picture closes the frame, so the footer stays above
+// the picture, in the frame, rather than below the picture past the frame's bottom.
+TEST(TableWrap, TheFooterStaysAboveThePictureInItsFrame) {
+    const double top = plain_table_top();
+    struct Setup setup {
+        picture({0, top + 2 * kRow + 10, 100, 395}), true
+    };
+    setup.footer_rows = 1;
+    const auto story = compose(table_document(setup));
+    std::vector<std::pair<std::uint64_t, double>> footer_places;
+    for (const CellLayout& cell : story.table_layouts.at(0).cells) {
+        EXPECT_LE(cell.bottom, 400.01) << "row " << cell.row << " frame " << cell.frame;
+        if (cell.row == 3) footer_places.emplace_back(cell.frame, cell.top);
+    }
+    const std::vector<std::pair<std::uint64_t, double>> expected{
+        {0, top + kRow}, {0, top + kRow}, {1, 2 * kRow}, {1, 2 * kRow}};
+    EXPECT_EQ(footer_places, expected);
+    EXPECT_FALSE(story.overset);
 }
 
 }  // namespace
