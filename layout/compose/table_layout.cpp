@@ -107,12 +107,17 @@ struct TableWraps {
     const std::vector<TextRegion>& regions;
     double width;
 
+    // The height of the rows that go with `row`: those its cells' spans hold together, or only its own
+    // for a row a spanning cell from above reaches into.
+    double band(std::size_t row) const {
+        return rows_height(t, row, std::max<std::uint64_t>(groups[row], 1));
+    }
+
     // Where `row` goes in region `at` from `y` down: below the wraps that its rows, spanned together, run
-    // into.
-    double clear(std::size_t at, double y, std::size_t row) const {
-        if (groups[row] == 0 || at >= regions.size()) return y;
-        return below_wraps(regions[at], rects[at].x0, rects[at].x0 + width, y,
-                           rows_height(t, row, groups[row]));
+    // into. A row a spanning cell reaches into stays by that cell unless it starts the region.
+    double clear(std::size_t at, double y, std::size_t row, bool starts_region) const {
+        if (at >= regions.size() || (groups[row] == 0 && !starts_region)) return y;
+        return below_wraps(regions[at], rects[at].x0, rects[at].x0 + width, y, band(row));
     }
 
     // Whether a band `height` high from `y` down in region `at` meets no wrap.
@@ -121,11 +126,26 @@ struct TableWraps {
                below_wraps(regions[at], rects[at].x0, rects[at].x0 + width, y, height) <= y;
     }
 
+    // Whether `height` from `y` down in region `at`, and the footers right after it, fit clear of its wraps.
+    bool fits(std::size_t at, double y, double height, double footers) const {
+        return band_clear(at, y + height, footers) && y + height + footers <= rects[at].bottom + 0.01;
+    }
+
     // Whether a region after `at`, empty, holds `needed` from `row` on below its wraps.
     bool later_region_holds(std::size_t at, std::size_t row, double needed) const {
         for (std::size_t r = at + 1; r < rects.size(); ++r)
-            if (clear(r, rects[r].top, row) + needed <= rects[r].bottom + 0.01) return true;
+            if (clear(r, rects[r].top, row, true) + needed <= rects[r].bottom + 0.01) return true;
         return false;
+    }
+
+    // How many rows from `row` on, up to `end`, go with it in region `at` from `y` down: those its cells'
+    // spans hold together, which fit or move on as one, unless no region holds them with the `footers`
+    // after them (and, in a later region, the `repeated` rows); then one.
+    std::size_t held(std::size_t at, double y, std::size_t row, std::size_t end, double footers,
+                     double repeated) const {
+        const std::size_t spanned = std::min<std::size_t>(std::max<std::uint64_t>(groups[row], 1), end - row);
+        const double height = rows_height(t, row, spanned);
+        return fits(at, y, height, footers) || later_region_holds(at, row, height + repeated) ? spanned : 1;
     }
 };
 
@@ -239,6 +259,7 @@ bool layout_table(LayoutContext& context, const FlowArguments& args, std::uint64
     const LayoutCursor start = cursor;
     const double table_width = t.offsets.back();
     const double footer_height = rows_height(t, body_end, footer);
+    const double header_height = rows_height(t, 0, header);
 
     double fragment_top = y;
     bool placed_here = false;
@@ -250,7 +271,7 @@ bool layout_table(LayoutContext& context, const FlowArguments& args, std::uint64
     };
     const std::vector<std::uint64_t> groups = span_groups(t);
     const TableWraps wraps{t, groups, rects, regions, table_width};
-    auto clear_y = [&](std::size_t row) { return wraps.clear(region, y, row); };
+    auto clear_y = [&](std::size_t row) { return wraps.clear(region, y, row, !placed_here); };
     auto place = [&](std::size_t row) {
         const double clear = clear_y(row);
         if (clear > y) {
@@ -270,24 +291,24 @@ bool layout_table(LayoutContext& context, const FlowArguments& args, std::uint64
     std::size_t row = 0;
     while (row < body_end) {
         const bool body = row >= header;
-        const double bottom = rects[region].bottom;
         const double clear = clear_y(row);
+        const double footers = body ? footer_height : 0.0;
+        const double repeated = body ? header_height + footers : 0.0;
+        const std::size_t held = wraps.held(region, clear, row, body_end, footers, repeated);
+        const double band = rows_height(t, row, held);
         // The footers go right after a body row, so the band they take there must be free of wraps too.
-        const bool footers_clear = !body || wraps.band_clear(region, clear + t.heights[row], footer_height);
-        const bool fits =
-            footers_clear && clear + t.heights[row] + (body ? footer_height : 0.0) <= bottom + 0.01;
-        if (fits) {
-            place(row);
-            body_here |= body;
-            ++row;
+        const bool footers_clear = wraps.band_clear(region, clear + band, footers);
+        if (wraps.fits(region, clear, band, footers)) {
+            for (std::size_t r = row; r < row + held; ++r) place(r);
+            body_here |= row + held > header;
+            row += held;
             continue;
         }
-        const bool below_text = std::isfinite(bottom) && y > rects[region].top + 0.01;
+        const bool below_text = std::isfinite(rects[region].bottom) && y > rects[region].top + 0.01;
         // With nothing placed here, moving on helps only if a later region holds the row below its wraps,
         // with the headers above it and the footers after it; else it is placed anyway, as a tall row is.
-        const double needed = t.heights[row] + (body ? rows_height(t, 0, header) + footer_height : 0.0);
         const bool wrap_in_the_way =
-            (clear > y || !footers_clear) && wraps.later_region_holds(region, row, needed);
+            (clear > y || !footers_clear) && wraps.later_region_holds(region, row, band + repeated);
         if (placed_here || below_text || wrap_in_the_way) {
             if (placed_here) close_fragment();
             if (region + 1 >= rects.size()) {

@@ -26,6 +26,8 @@ struct Setup {
     std::optional<model::Item> second_page_picture = std::nullopt;
     double second_row = kRow;
     std::uint64_t footer_rows = 0;
+    std::uint64_t header_rows = 0;
+    std::uint64_t spanning_row = 0;  // where the cell spanning two rows begins
 };
 
 // A paragraph, a table 200 wide of four 30 pt rows and two columns, and a paragraph, in a 300 × 400
@@ -46,9 +48,12 @@ model::Document table_document(const Setup& setup) {
     table.rows.assign(4, kRow);
     table.rows[1] = setup.second_row;
     table.footer_rows = setup.footer_rows;
+    table.header_rows = setup.header_rows;
     if (setup.first_cell_spans_two_rows) {
-        std::erase_if(table.cells, [](const model::Cell& c) { return c.row == 1 && c.column == 0; });
-        table.cells.front().row_span = 2;
+        const std::uint64_t from = setup.spanning_row;
+        std::erase_if(table.cells, [&](const model::Cell& c) { return c.row == from + 1 && c.column == 0; });
+        for (model::Cell& c : table.cells)
+            if (c.row == from && c.column == 0) c.row_span = 2;
     }
     model::BlockList blocks;
     blocks.emplace_back(testing::paragraph(testing::words(20)));
@@ -170,6 +175,44 @@ TEST(TableWrap, ARowThatFitsBelowThePictureInNoFrameIsPlacedAnyway) {
         }
         EXPECT_EQ(second_row_tops, std::vector<double>(2, picture_bottom)) << second_row;
     }
+}
+
+// A cell spanning two rows that do not both fit in the first frame takes both rows on to the next
+// frame, below the picture at its top, rather than leaving the second row under the picture.
+TEST(TableWrap, RowsACellSpansMoveOnTogetherBelowThePicture) {
+    const double top = plain_table_top();
+    const double picture_bottom = 10.0;
+    struct Setup setup {
+        std::nullopt, true, true
+    };
+    setup.second_page_picture = testing::wrapped_picture(kPicture + 1, {0, 0, 100, picture_bottom}, {});
+    setup.second_row = 400.0 - top - kRow + 5.0;
+    const auto story = compose(table_document(setup));
+    std::vector<std::tuple<std::uint64_t, std::uint64_t, double>> places;
+    for (const CellLayout& cell : story.table_layouts.at(0).cells)
+        if (cell.row < 2) places.emplace_back(cell.row, cell.frame, cell.top);
+    const std::vector<std::tuple<std::uint64_t, std::uint64_t, double>> expected{
+        {0, 1, picture_bottom}, {0, 1, picture_bottom}, {1, 1, picture_bottom + kRow}};
+    EXPECT_EQ(places, expected);
+}
+
+// Rows a cell spans that no frame holds together, below a repeated header, go one by one as before,
+// rather than moving on from frame to frame and leaving the rest of the story overset.
+TEST(TableWrap, RowsACellSpansThatNoFrameHoldsGoOneByOne) {
+    const double top = plain_table_top();
+    struct Setup setup {
+        std::nullopt, true, true
+    };
+    setup.header_rows = 1;
+    setup.spanning_row = 1;
+    setup.second_row = 400.0 - top - kRow - 3.0;
+    const auto story = compose(table_document(setup));
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> frames;
+    for (const CellLayout& cell : story.table_layouts.at(0).cells) frames.emplace_back(cell.row, cell.frame);
+    const std::vector<std::pair<std::uint64_t, std::uint64_t>> expected{
+        {0, 0}, {0, 0}, {1, 0}, {1, 0}, {0, 1}, {0, 1}, {2, 1}, {3, 1}, {3, 1}};
+    EXPECT_EQ(frames, expected);
+    EXPECT_FALSE(story.overset);
 }
 
 // A body row whose footer would run into the picture closes the frame, so the footer stays above
