@@ -138,6 +138,19 @@ struct TableWraps {
         return false;
     }
 
+    // The first region from `from` on that, empty, holds `height` from its top below its wraps; `from`
+    // when none does.
+    std::size_t first_holding(std::size_t from, double height) const {
+        for (std::size_t r = from; r < rects.size(); ++r) {
+            const double x0 = rects[r].x0;
+            const double top = r < regions.size()
+                                   ? below_wraps(regions[r], x0, x0 + width, rects[r].top, height)
+                                   : rects[r].top;
+            if (top + height <= rects[r].bottom + 0.01) return r;
+        }
+        return from;
+    }
+
     // How many rows from `row` on, up to `end`, go with it in region `at` from `y` down: those its cells'
     // spans hold together, which fit or move on as one, unless no region holds them with the `footers`
     // after them (and, in a later region, the `repeated` rows); then one.
@@ -316,10 +329,11 @@ bool layout_table(LayoutContext& context, const FlowArguments& args, std::uint64
                 break;
             }
             ++region;
-            y = rects[region].top;
-            fragment_top = y;
-            placed_here = false;
-            body_here = false;
+            // Headers a wrap would push down past the row after them go on to a region holding both.
+            if (header > 0 && row >= header)
+                region = wraps.first_holding(region, header_height + band + footers);
+            y = fragment_top = rects[region].top;
+            placed_here = body_here = false;
             if (row >= header)
                 for (std::size_t h = 0; h < header; ++h) place(h);
             continue;

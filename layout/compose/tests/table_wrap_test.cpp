@@ -28,6 +28,7 @@ struct Setup {
     std::uint64_t footer_rows = 0;
     std::uint64_t header_rows = 0;
     std::uint64_t spanning_row = 0;  // where the cell spanning two rows begins
+    bool third_frame = false;
 };
 
 // A paragraph, a table 200 wide of four 30 pt rows and two columns, and a paragraph, in a 300 × 400
@@ -43,6 +44,10 @@ model::Document table_document(const Setup& setup) {
         if (setup.second_page_picture) second.push_back(*setup.second_page_picture);
         doc.pages.push_back(page_of(std::move(second)));
         frames.push_back(2);
+    }
+    if (setup.third_frame) {
+        doc.pages.push_back(page_of({text_frame(3, kStory, {0, 0, 300, 400})}));
+        frames.push_back(3);
     }
     model::Table table = model::new_table(4, 2, 0, 200);
     table.rows.assign(4, kRow);
@@ -212,6 +217,27 @@ TEST(TableWrap, RowsACellSpansThatNoFrameHoldsGoOneByOne) {
     const std::vector<std::pair<std::uint64_t, std::uint64_t>> expected{
         {0, 0}, {0, 0}, {1, 0}, {1, 0}, {0, 1}, {0, 1}, {2, 1}, {3, 1}, {3, 1}};
     EXPECT_EQ(frames, expected);
+    EXPECT_FALSE(story.overset);
+}
+
+// A header that a picture at the next frame's top would push down, with no room left for the row
+// after it, goes on with that row to the frame after, rather than below the picture past the bottom.
+TEST(TableWrap, ARepeatedHeaderSkipsAFrameWhosePictureLeavesNoRoom) {
+    const double top = plain_table_top();
+    struct Setup setup {
+        std::nullopt, true
+    };
+    setup.header_rows = 1;
+    setup.third_frame = true;
+    setup.second_page_picture = testing::wrapped_picture(kPicture + 1, {0, 0, 100, 380}, {});
+    setup.second_row = 400.0 - top - kRow - 3.0;
+    const auto story = compose(table_document(setup));
+    std::vector<std::tuple<std::uint64_t, std::uint64_t, double>> places;
+    for (const CellLayout& cell : story.table_layouts.at(0).cells)
+        if (cell.column == 0) places.emplace_back(cell.row, cell.frame, cell.top);
+    const std::vector<std::tuple<std::uint64_t, std::uint64_t, double>> expected{
+        {0, 0, top}, {1, 0, top + kRow}, {0, 2, 0.0}, {2, 2, kRow}, {3, 2, 2 * kRow}};
+    EXPECT_EQ(places, expected);
     EXPECT_FALSE(story.overset);
 }
 
