@@ -241,13 +241,17 @@ void lay_out_cells(LayoutContext& context, const FlowArguments& args, const mode
     }
 }
 
+double table_border(const model::Document& document, const model::Table& table) {
+    const model::TableStyle* style = model::table_style_of(document.styles.tables, table);
+    return style != nullptr && style->border > 0.0 ? style->border : 0.0;
+}
+
 }  // namespace
 
 bool layout_table(LayoutContext& context, const FlowArguments& args, std::uint64_t block,
                   LayoutCursor& cursor, const std::vector<text_engine::TextRegion>& regions,
                   std::vector<BlockResult>& results) {
     const model::Table& table = std::get<model::Table>((*args.blocks)[block]);
-    const model::Document& document = *args.document;
     const auto& rects = *args.regions;
     const std::size_t columns = std::min<std::size_t>(table.columns.size(), 1000);
     const std::size_t rows = std::min<std::size_t>(table.rows.size(), 10000);
@@ -256,10 +260,9 @@ bool layout_table(LayoutContext& context, const FlowArguments& args, std::uint64
     const std::size_t footer = std::min<std::size_t>(table.footer_rows, rows - header);
     const std::size_t body_end = rows - footer;
 
-    const model::TableStyle* style = model::table_style_of(document.styles.tables, table);
     TableLayout layout;
     layout.block = block;
-    layout.border = style != nullptr && style->border > 0.0 ? style->border : 0.0;
+    layout.border = table_border(*args.document, table);
 
     lay_out_cells(context, args, table, rows, columns, t);
 
@@ -317,12 +320,14 @@ bool layout_table(LayoutContext& context, const FlowArguments& args, std::uint64
             row += held;
             continue;
         }
-        const bool below_text = std::isfinite(rects[region].bottom) && y > rects[region].top + 0.01;
-        // With nothing placed here, moving on helps only if a later region holds the row below its wraps,
-        // with the headers above it and the footers after it; else it is placed anyway, as a tall row is.
-        const bool wrap_in_the_way =
-            (clear > y || !footers_clear) && wraps.later_region_holds(region, row, band + repeated);
-        if (placed_here || below_text || wrap_in_the_way) {
+        // Below repeated headers, as with nothing placed here, moving on helps only if a later region holds
+        // the row below its wraps with the headers and footers; else it is placed anyway, as a tall row is.
+        const bool only_headers = header > 0 && body && !body_here && region > start.region;
+        const bool below_text =
+            !only_headers && std::isfinite(rects[region].bottom) && y > rects[region].top + 0.01;
+        const bool wrap_in_the_way = (only_headers || clear > y || !footers_clear) &&
+                                     wraps.later_region_holds(region, row, band + repeated);
+        if ((placed_here && !only_headers) || below_text || wrap_in_the_way) {
             if (placed_here) close_fragment();
             if (region + 1 >= rects.size()) {
                 overset = true;

@@ -241,6 +241,23 @@ TEST(TableWrap, ARepeatedHeaderSkipsAFrameWhosePictureLeavesNoRoom) {
     EXPECT_FALSE(story.overset);
 }
 
+// A row taller than a frame less its repeated header is placed anyway below the header, running past
+// the frame's bottom, as it would be without a header, rather than being lost to overset.
+TEST(TableWrap, ARowTallerThanAFrameBelowItsHeaderIsPlacedAnyway) {
+    struct Setup setup {
+        std::nullopt, true
+    };
+    setup.header_rows = 1;
+    setup.second_row = 380.0;
+    const auto story = compose(table_document(setup));
+    std::vector<std::tuple<std::uint64_t, std::uint64_t, double>> places;
+    for (const CellLayout& cell : story.table_layouts.at(0).cells)
+        if (cell.column == 0 && cell.row < 2) places.emplace_back(cell.row, cell.frame, cell.top);
+    const std::vector<std::tuple<std::uint64_t, std::uint64_t, double>> expected{
+        {0, 0, plain_table_top()}, {0, 1, 0.0}, {1, 1, kRow}};
+    EXPECT_EQ(places, expected);
+}
+
 // A body row whose footer would run into the picture closes the frame, so the footer stays above
 // the picture, in the frame, rather than below the picture past the frame's bottom.
 TEST(TableWrap, TheFooterStaysAboveThePictureInItsFrame) {
