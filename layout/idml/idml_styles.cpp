@@ -5,6 +5,7 @@
 #include "layout/idml/idml_attributes.hpp"
 #include "layout/idml/idml_cell_props.hpp"
 #include "layout/idml/idml_decor.hpp"
+#include "layout/idml/idml_keep.hpp"
 #include "layout/idml/idml_lists.hpp"
 #include "layout/idml/idml_resources.hpp"
 #include "layout/idml/idml_table_styles.hpp"
@@ -93,6 +94,8 @@ void read_paragraph_styles(IdmlReadState& state, pugi::xml_node part) {
     StyleSheet& sheet = state.document.styles.sheet;
     std::unordered_map<std::string, std::string> families;
     std::optional<std::string> root_family;
+    std::unordered_map<std::string, IdmlKeepNamed> keeps;
+    IdmlKeepNamed root_keep;
     const auto elements = elements_named(part, "ParagraphStyle");
     for (std::size_t n = 0; n < elements.size() && n < kMaxStylesPerPart; ++n) {
         const pugi::xml_node element = elements[n];
@@ -110,7 +113,12 @@ void read_paragraph_styles(IdmlReadState& state, pugi::xml_node part) {
                 default_family = found->second;
         }
         const CharProps character = read_char_props(state, element, default_family);
-        const ParaProps paragraph = read_para_props(element);
+        ParaProps paragraph = read_para_props(element);
+        const auto under = based_on ? keeps.find(*based_on) : keeps.end();
+        const IdmlKeepNamed keep =
+            read_idml_keep_named(element, under != keeps.end() ? under->second : root_keep);
+        if (keep.any) paragraph.keep = idml_keep_from(keep);
+        keeps[id] = keep;
         if (character.font) {
             families[id] = character.font->family;
         } else if (default_family) {
@@ -122,6 +130,7 @@ void read_paragraph_styles(IdmlReadState& state, pugi::xml_node part) {
             sheet.base_character = char_style_from(base);
             apply_para_props(paragraph, sheet.base_paragraph);
             root_family = character.font ? std::optional(character.font->family) : std::nullopt;
+            root_keep = keep;
             continue;
         }
         if (const auto start = read_paragraph_start(element, "StartParagraph")) {

@@ -397,6 +397,31 @@ TEST(IdmlAttributes, LinesAreKeptTogetherOnlyWhereTheSwitchIsOn) {
     }
 }
 
+// A style names only what differs from the style it is based on: turning keeping lines together on takes
+// the line counts named below it and keeps what it keeps with the next paragraph.
+TEST(IdmlReader, AStyleThatTurnsKeepingLinesOnKeepsWhatItIsBasedOn) {
+    const std::string styles = testing::wrapped(
+        "Styles",
+        "<RootParagraphStyleGroup><ParagraphStyle Self=\"ParagraphStyle/$ID/[No paragraph style]\" "
+        "KeepLinesTogether=\"false\" KeepFirstLines=\"3\" KeepLastLines=\"2\" KeepWithNext=\"0\"/>"
+        "<ParagraphStyle Self=\"ParagraphStyle/Heading\" Name=\"Heading\" KeepWithNext=\"1\"/>"
+        "<ParagraphStyle Self=\"ParagraphStyle/Sub\" Name=\"Sub\" KeepLinesTogether=\"true\"><Properties>"
+        "<BasedOn>ParagraphStyle/Heading</BasedOn></Properties></ParagraphStyle></RootParagraphStyleGroup>");
+    const std::string story =
+        "<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/Sub\"><CharacterStyleRange>"
+        "<Content>x</Content></CharacterStyleRange></ParagraphStyleRange>";
+    auto document = read_idml(styled_package(story, testing::wrapped("Graphic", ""), styles));
+    ASSERT_TRUE(document);
+    const auto keep_of = [&](std::string_view name) -> std::optional<Keep> {
+        for (const ParagraphStyle& style : document->styles.sheet.paragraph_styles)
+            if (style.name == name) return style.props.paragraph.keep;
+        return std::nullopt;
+    };
+    EXPECT_EQ(keep_of("Heading"), (Keep{1, false, 1, 1}));
+    EXPECT_EQ(keep_of("Sub"), (Keep{1, false, 2, 3}));
+    EXPECT_EQ(document->styles.sheet.base_paragraph.keep, (Keep{0, false, 1, 1}));
+}
+
 // An IDML file sets leading on characters, a line taking the largest of its own: a paragraph takes the
 // leading most of its characters have, of their range or of their character style, and the next
 // paragraph of the same range starts again from the range's.
