@@ -128,6 +128,8 @@ std::expected<std::uint64_t, ChangeAllFailure> commit_change_all(Editor& editor,
     if (!tab || !state || tab->serial() != job.serial || !same_stories(state->layout.stories, job.stories))
         return std::unexpected(ChangeAllFailure::document_changed);
     if (changed->count == 0) return 0;
+    // A caret put in while the change was made points into the text before it.
+    editor.current()->caret.reset();
     story_text_edit(
         editor, window, cx, std::move(label),
         [&](doc_format::DocumentState& s) -> EditResult {

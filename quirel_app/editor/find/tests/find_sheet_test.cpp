@@ -290,6 +290,17 @@ TEST_F(FindSheets, ChangeAllWorksOffTheMainThreadOnTheTabItWasPressedIn) {
     }
 }
 
+// A caret put into the text while the change is on its way points into the text before it: the change
+// takes it away as it took the first.
+TEST_F(FindSheets, ACaretPutInWhileChangeAllRunsGoesWithTheChange) {
+    std::promise<void> let_go = press_held_change_all();
+    tab().caret = selection(0, 7, 7);
+    let_go.set_value();
+    ASSERT_TRUE(gui::testing::settle_until(h.app, [&] { return !state().changing; }));
+    EXPECT_EQ(state().status, "3 changes.");
+    EXPECT_FALSE(tab().caret);
+}
+
 // A second press while the change is on its way stops it: the document stays as it was, with no step.
 TEST_F(FindSheets, ChangeAllStopsOnASecondPressWithNothingChanged) {
     std::promise<void> let_go = press_held_change_all();
